@@ -1,0 +1,16 @@
+// How the data code speaks to the user: the window installs the message panel here at start;
+// the command-line tool and the tests install their own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+using TShow_Info_Hook =
+    std::function<int32_t(const std::string& Title, const std::string& Msg1, const std::string& Msg2,
+                          const std::string& Txt_Btn_Cancel, const std::string& Txt_Btn_Accept)>;
+
+// Without a hook a message is answered at once with "accepted" (1).
+void Set_Show_Info_Hook(TShow_Info_Hook Hook);
+int32_t Data_Show_Info(const std::string& Title, const std::string& Msg1, const std::string& Msg2,
+                       const std::string& Txt_Btn_Cancel, const std::string& Txt_Btn_Accept);

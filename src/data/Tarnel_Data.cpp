@@ -1,0 +1,59 @@
+#include "Tarnel_Data.h"
+
+TQex_File_Header Qex_File_Header{};
+int32_t Channels_Para_Fct[Nb_Channels_Max * Nb_Para_Fct + 1]{};
+int32_t File_Size_In_Bytes = 0;
+std::string File_Type_Text;
+std::string File_Version_Text;
+int32_t Val_Version = 0;
+int32_t Current_Channel = 0;
+int32_t Acqui_IQ_Nprf = 0;
+int32_t Acqui_IQ_Nb_Gates = 0;
+int32_t Acqui_IQ_First_Gate = 0;
+int32_t Sound_Speed = 0;
+int32_t Skip_Gate = 0;
+int32_t PRF_Periode_us = 0;
+int32_t Div_Freq_AD = 0;
+int32_t Periode_AD_ns = 0;
+double Resolution_mm = 0;
+int32_t Nb_Graphs = 0;
+int32_t Data_Type = 0;
+double Gate_Depth[Nb_IQ_Gates_Max + 1]{};
+int32_t Nb_Gate_Depth = 0;
+int32_t Nb_Blocks = 0;
+int32_t Nb_Bytes_In_Profile = 0;
+uint8_t* Ptr_Mem_Pro_Base = nullptr;
+uint8_t* Ptr_Mem_Pro_Max = nullptr;
+
+int32_t Selected_Block = 0;
+int32_t Selected_Emi = 0;
+int32_t Selected_Gate = 0;
+int32_t Show_Mode = 0;
+int32_t Save_Mode = 0;
+
+std::vector<double> Val_I(Nbpts_Max + 1, 0.0);
+std::vector<double> Val_Q(Nbpts_Max + 1, 0.0);
+std::vector<double> Xvalues(Nbp_Graph_Max + 1, 0.0);
+
+int32_t Cmd_Ctrl = 0;
+TKw_Panel_V1* Current_Open_Panel[20 + 1]{};
+int32_t Current_Open_Panel_Indice = 0;
+int32_t Exit_Panel = 0;
+TXY_Graph_V4* XY_Graph = nullptr;
+TOpenDialog* OpenDialog = nullptr;
+
+std::string Prog_Dir;
+std::string File_Name;
+TData_Cfg Data_Cfg{};
+std::string Last_Used_Directory;
+std::string Last_Used_FileName;
+std::string Last_Used_FileName_WithExt;
+std::string Saved_Last_Used_Directory;
+std::string Saved_Last_Used_FileName;
+std::string Path_And_File_NameExt;
+std::string Path_And_File_Name;
+std::string Last_Saved_FileName_WithExt;
+std::string Filters_Type;
+TFile F_Binary_Handle;
+TFile F_Asci_Handle;
+uint8_t File_Memory_Buffer[65536 + 1]{};

@@ -1,0 +1,96 @@
+#include "Uti.h"
+
+#include "Tarnel_Data.h"
+#include "platform/system/Code_Page.h"
+#include "platform/system/Virtual_Memory.h"
+
+int32_t Allocate_memory(int32_t Taille) {
+  if (Ptr_Mem_Pro_Base != nullptr) {
+    bool Answer = Virtual_Free(Ptr_Mem_Pro_Base);
+    if (!Answer)
+      return -1;
+    Ptr_Mem_Pro_Base = nullptr;
+    Ptr_Mem_Pro_Max = nullptr;
+  }
+  if (Taille <= 0)
+    return -1;
+  auto* Block = static_cast<uint8_t*>(Virtual_Alloc(size_t(Taille)));
+  if (Block == nullptr)
+    return -1;
+  Ptr_Mem_Pro_Base = Block;
+  Ptr_Mem_Pro_Max = Block + (Taille - 1);
+  return 0;
+}
+
+void Replace_Profile_Area(uint8_t* Block, int32_t Taille) {
+  if (Ptr_Mem_Pro_Base != nullptr)
+    Virtual_Free(Ptr_Mem_Pro_Base);
+  Ptr_Mem_Pro_Base = Block;
+  Ptr_Mem_Pro_Max = Block + (Taille - 1);
+}
+
+std::string ByteArray_To_String(const uint8_t* AByteArray, size_t Length, int32_t Id, int32_t Nb) {
+  if (Id < 0 || Length == 0)
+    return {};
+  size_t Count = Nb > 0 ? size_t(Nb) : Length - 1;
+  std::string Bytes;
+  for (size_t I = size_t(Id); I < size_t(Id) + Count && I < Length; ++I) {
+    if (AByteArray[I] == 0)
+      break;
+    Bytes += char(AByteArray[I]);
+  }
+  return Latin1_To_Utf8(Bytes);
+}
+
+int32_t ValVersion(const std::string& ver) {
+  // First six characters; a character is one code point of the UTF-8 text.
+  std::string Digits;
+  size_t Chars = 0;
+  for (size_t I = 0; I < ver.size() && Chars < 6; ++Chars) {
+    size_t Start = I;
+    ++I;
+    while (I < ver.size() && (uint8_t(ver[I]) & 0xC0) == 0x80)
+      ++I;
+    if (ver.compare(Start, I - Start, ".") != 0)
+      Digits.append(ver, Start, I - Start);
+  }
+  int32_t Value = 0;
+  for (char C : Digits) {
+    if (C < '0' || C > '9')
+      break;
+    Value = Value * 10 + (C - '0');
+  }
+  return Value;
+}
+
+uint16_t Get_No_Block_In_Profile(const uint8_t* Ptr_Pro) {
+  uint16_t S = Read_Word(Ptr_Pro);
+  return Read_Word(Ptr_Pro + S - 8);
+}
+
+int32_t Count_Blocks(const uint8_t* Base, const uint8_t* Max) {
+  if (Base == nullptr || Max == nullptr || Max < Base)
+    return 0;
+  const size_t Area = size_t(Max - Base) + 1;
+  size_t P = 0;
+  int32_t Count = 0;
+  uint32_t Current_Block = 0;
+  while (Area - P >= 2) {
+    uint16_t S = Read_Word(Base + P);
+    // A profile too small for its own words, or running past the area, ends the walk.
+    if (S < 8 || S > Area - P)
+      break;
+    uint16_t T = Read_Word(Base + P + S - 2);
+    if (S != T)
+      break;
+    uint16_t B = Read_Word(Base + P + S - 8);
+    if (B != Current_Block) {
+      Current_Block = B;
+      ++Count;
+    }
+    P += S;
+  }
+  return Count;
+}
+
+int32_t Get_Nb_Blocks_In_Memory() { return Count_Blocks(Ptr_Mem_Pro_Base, Ptr_Mem_Pro_Max); }

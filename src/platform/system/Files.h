@@ -1,0 +1,72 @@
+// File routines of the platform: every failure raises EInOutError with a clear message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+class EInOutError : public std::runtime_error {
+public:
+  EInOutError(const std::string& Message, int Error_Code)
+      : std::runtime_error(Message), ErrorCode(Error_Code) {}
+  int ErrorCode;
+};
+
+// An open file. Closing is automatic on every path out; File_Close reports errors.
+class TFile {
+public:
+  TFile() = default;
+  TFile(const TFile&) = delete;
+  TFile& operator=(const TFile&) = delete;
+  TFile(TFile&& Other) noexcept;
+  TFile& operator=(TFile&& Other) noexcept;
+  ~TFile();
+
+  bool Is_Open() const { return FFd >= 0; }
+  const std::string& Name() const { return FName; }
+
+private:
+  friend void File_Open(TFile&, const std::string&);
+  friend void File_Create(TFile&, const std::string&);
+  friend void File_Close(TFile&);
+  friend int64_t File_Size(TFile&);
+  friend void File_Read(TFile&, void*, size_t);
+  friend void File_Write(TFile&, const void*, size_t);
+  friend void File_Seek(TFile&, int64_t);
+  int FFd = -1;
+  int64_t FPos = 0;
+  std::string FName;
+};
+
+// Opens an existing file for reading and writing (the platform's default mode).
+void File_Open(TFile& F, const std::string& Path);
+// Creates the file, or empties an existing one, for reading and writing.
+void File_Create(TFile& F, const std::string& Path);
+void File_Close(TFile& F);
+int64_t File_Size(TFile& F);
+// Reads exactly Count bytes at the current position; fewer is an error.
+void File_Read(TFile& F, void* Buffer, size_t Count);
+void File_Write(TFile& F, const void* Buffer, size_t Count);
+void File_Seek(TFile& F, int64_t Position);
+
+bool File_Exists(const std::string& Path);
+bool Directory_Exists(const std::string& Path);
+
+struct TSearch_Rec {
+  std::string Name;
+  bool Is_Directory = false;
+  int64_t Size = 0;
+};
+// Finds the entry of that exact name; false when there is none.
+bool Find_Entry(const std::string& Path, TSearch_Rec& Rec);
+void Create_Dir(const std::string& Path);
+void Remove_Dir(const std::string& Path);
+void Set_Current_Dir(const std::string& Path);
+std::string Get_Current_Dir();
+
+// Tests make faults here: a hook that returns true makes that operation fail with EIO.
+enum class TFile_Op { Open, Create, Size, Read, Write, Seek, Close };
+using TFile_Fault_Hook = std::function<bool(TFile_Op Op, const std::string& Path)>;
+void Set_File_Fault_Hook(TFile_Fault_Hook Hook);

@@ -1,0 +1,62 @@
+#include "Paths.h"
+
+#include <climits>
+#include <unistd.h>
+
+char Path_Delim() { return '/'; }
+
+std::string Extract_File_Drive(const std::string& Path) {
+  if (!Path.empty() && Path[0] == Path_Delim())
+    return std::string(1, Path_Delim());
+  return {};
+}
+
+std::string Drive_Root(const std::string& Drive) {
+  (void)Drive;
+  return std::string(1, Path_Delim());
+}
+
+bool Is_Drive_Root(const std::string& Path) { return Path == std::string(1, Path_Delim()); }
+
+std::string Include_Trailing_Path_Delimiter(const std::string& Path) {
+  if (!Path.empty() && Path.back() == Path_Delim())
+    return Path;
+  return Path + Path_Delim();
+}
+
+std::string Exclude_Trailing_Path_Delimiter(const std::string& Path) {
+  if (Path.size() > 1 && Path.back() == Path_Delim() && !Is_Drive_Root(Path))
+    return Path.substr(0, Path.size() - 1);
+  return Path;
+}
+
+std::string Extract_File_Path(const std::string& Path) {
+  auto Pos = Path.find_last_of(Path_Delim());
+  return Pos == std::string::npos ? std::string() : Path.substr(0, Pos + 1);
+}
+
+std::string Extract_File_Name(const std::string& Path) {
+  auto Pos = Path.find_last_of(Path_Delim());
+  return Pos == std::string::npos ? Path : Path.substr(Pos + 1);
+}
+
+std::string Extract_File_Ext(const std::string& Path) {
+  auto Dot = Path.find_last_of('.');
+  auto Delim = Path.find_last_of(Path_Delim());
+  if (Dot == std::string::npos || (Delim != std::string::npos && Dot < Delim))
+    return {};
+  return Path.substr(Dot);
+}
+
+std::string Change_File_Ext(const std::string& Path, const std::string& Ext) {
+  std::string Old = Extract_File_Ext(Path);
+  return Path.substr(0, Path.size() - Old.size()) + Ext;
+}
+
+std::string Program_Directory() {
+  char Buf[PATH_MAX];
+  ssize_t N = ::readlink("/proc/self/exe", Buf, sizeof(Buf) - 1);
+  if (N <= 0)
+    return Include_Trailing_Path_Delimiter(".");
+  return Extract_File_Path(std::string(Buf, size_t(N)));
+}

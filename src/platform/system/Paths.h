@@ -1,0 +1,22 @@
+// Paths and drives. On Linux the separator is "/" and there is one drive, whose root is "/".
+#pragma once
+
+#include <string>
+
+char Path_Delim();
+// The drive a path lies on ("/" for an absolute path here), empty for a relative path.
+std::string Extract_File_Drive(const std::string& Path);
+// The root directory of a drive, with its trailing separator.
+std::string Drive_Root(const std::string& Drive);
+bool Is_Drive_Root(const std::string& Path);
+std::string Include_Trailing_Path_Delimiter(const std::string& Path);
+// Drops a trailing separator, but never from a drive's root.
+std::string Exclude_Trailing_Path_Delimiter(const std::string& Path);
+// Directory part with its trailing separator; empty when the path has none.
+std::string Extract_File_Path(const std::string& Path);
+std::string Extract_File_Name(const std::string& Path);
+// From the last "." of the name on, dot included; empty when the name has none.
+std::string Extract_File_Ext(const std::string& Path);
+std::string Change_File_Ext(const std::string& Path, const std::string& Ext);
+// The directory holding the running program, with its trailing separator.
+std::string Program_Directory();

@@ -1,0 +1,40 @@
+#include "Virtual_Memory.h"
+
+#include <map>
+#include <mutex>
+#include <sys/mman.h>
+
+namespace {
+// munmap needs the size, which the release call does not carry.
+std::mutex Blocks_Lock;
+std::map<void*, size_t>& Blocks() {
+  static std::map<void*, size_t> Map;
+  return Map;
+}
+constexpr size_t Huge_Page_Min = size_t(4) << 20;
+} // namespace
+
+void* Virtual_Alloc(size_t Size) {
+  if (Size == 0)
+    return nullptr;
+  void* P = ::mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (P == MAP_FAILED)
+    return nullptr;
+  // Large pages cut the cost of faulting a big profile area in by a factor of hundreds.
+  if (Size >= Huge_Page_Min)
+    ::madvise(P, Size, MADV_HUGEPAGE);
+  std::lock_guard<std::mutex> Guard(Blocks_Lock);
+  Blocks()[P] = Size;
+  return P;
+}
+
+bool Virtual_Free(void* Block) {
+  std::lock_guard<std::mutex> Guard(Blocks_Lock);
+  auto It = Blocks().find(Block);
+  if (It == Blocks().end())
+    return false;
+  if (::munmap(It->first, It->second) != 0)
+    return false;
+  Blocks().erase(It);
+  return true;
+}

@@ -1,0 +1,9 @@
+// Whole blocks of committed, readable and writable memory straight from the operating system.
+#pragma once
+
+#include <cstddef>
+
+// Null on failure (also for a size of 0).
+void* Virtual_Alloc(size_t Size);
+// Releases a block that Virtual_Alloc returned; false when Block is not such a block.
+bool Virtual_Free(void* Block);
