@@ -23,8 +23,7 @@ bool Check_Selections() {
   Selected_Block = Clamp_Selection(Selected_Block, Nb_Blocks);
   Selected_Emi = Clamp_Selection(Selected_Emi, Acqui_IQ_Nprf);
   Selected_Gate = Clamp_Selection(Selected_Gate, Acqui_IQ_Nb_Gates);
-  return Ptr_Mem_Pro_Base != nullptr && Nb_Blocks > 0 && Acqui_IQ_Nprf > 0 &&
-         Acqui_IQ_Nb_Gates > 0;
+  return Ptr_Mem_Pro_Base != nullptr && Nb_Blocks > 0 && Acqui_IQ_Nprf > 0 && Acqui_IQ_Nb_Gates > 0;
 }
 
 void Get_IQ_Values() {

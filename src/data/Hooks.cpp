@@ -4,7 +4,9 @@ namespace {
 TShow_Info_Hook Show_Info_Hook;
 }
 
-void Set_Show_Info_Hook(TShow_Info_Hook Hook) { Show_Info_Hook = std::move(Hook); }
+void Set_Show_Info_Hook(TShow_Info_Hook Hook) {
+  Show_Info_Hook = std::move(Hook);
+}
 
 int32_t Data_Show_Info(const std::string& Title, const std::string& Msg1, const std::string& Msg2,
                        const std::string& Txt_Btn_Cancel, const std::string& Txt_Btn_Accept) {

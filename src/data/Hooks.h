@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-using TShow_Info_Hook =
-    std::function<int32_t(const std::string& Title, const std::string& Msg1, const std::string& Msg2,
-                          const std::string& Txt_Btn_Cancel, const std::string& Txt_Btn_Accept)>;
+using TShow_Info_Hook = std::function<int32_t(
+    const std::string& Title, const std::string& Msg1, const std::string& Msg2,
+    const std::string& Txt_Btn_Cancel, const std::string& Txt_Btn_Accept)>;
 
 // Without a hook a message is answered at once with "accepted" (1).
 void Set_Show_Info_Hook(TShow_Info_Hook Hook);

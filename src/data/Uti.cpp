@@ -93,4 +93,6 @@ int32_t Count_Blocks(const uint8_t* Base, const uint8_t* Max) {
   return Count;
 }
 
-int32_t Get_Nb_Blocks_In_Memory() { return Count_Blocks(Ptr_Mem_Pro_Base, Ptr_Mem_Pro_Max); }
+int32_t Get_Nb_Blocks_In_Memory() {
+  return Count_Blocks(Ptr_Mem_Pro_Base, Ptr_Mem_Pro_Max);
+}

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/system/Code_Page.h"
+#include "platform/system/Files.h"
+#include "platform/system/Int32.h"
+#include "platform/system/Paths.h"
+#include "platform/system/Text_Format.h"
+#include "platform/system/Virtual_Memory.h"
+
+namespace {
+
+int Open_Fd_Count() {
+  int N = 0;
+  if (DIR* D = ::opendir("/proc/self/fd")) {
+    while (::readdir(D) != nullptr)
+      ++N;
+    ::closedir(D);
+  }
+  return N;
+}
+
+class TFiles_Test : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Dir = std::filesystem::temp_directory_path() / ("tarnel_files_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Dir);
+  }
+  void TearDown() override {
+    Set_File_Fault_Hook(nullptr);
+    std::filesystem::remove_all(Dir);
+  }
+  std::string Path(const std::string& Name) { return (Dir / Name).string(); }
+  std::filesystem::path Dir;
+};
+
+} // namespace
+
+TEST_F(TFiles_Test, WriteSeekReadRoundTrip) {
+  TFile F;
+  File_Create(F, Path("a.bin"));
+  File_Write(F, "hello world", 11);
+  EXPECT_EQ(File_Size(F), 11);
+  File_Seek(F, 6);
+  char Buf[6] = {};
+  File_Read(F, Buf, 5);
+  EXPECT_STREQ(Buf, "world");
+  File_Close(F);
+  EXPECT_FALSE(F.Is_Open());
+
+  // Opening keeps the content; a write at the start overwrites without truncating.
+  File_Open(F, Path("a.bin"));
+  File_Write(F, "J", 1);
+  File_Close(F);
+  std::ifstream In(Path("a.bin"));
+  std::string Text;
+  std::getline(In, Text);
+  EXPECT_EQ(Text, "Jello world");
+}
+
+TEST_F(TFiles_Test, EveryFailureRaisesWithTheFileNamed) {
+  TFile F;
+  try {
+    File_Open(F, Path("missing.rqm"));
+    FAIL() << "no error";
+  } catch (const EInOutError& E) {
+    EXPECT_NE(std::string(E.what()).find("missing.rqm"), std::string::npos);
+    EXPECT_EQ(E.ErrorCode, ENOENT);
+  }
+  // A directory where a file is expected.
+  EXPECT_THROW(File_Open(F, Dir.string()), EInOutError);
+  EXPECT_THROW(File_Create(F, Path("no/such/dir/x")), EInOutError);
+
+  File_Create(F, Path("short"));
+  File_Write(F, "abc", 3);
+  File_Seek(F, 0);
+  char Buf[8];
+  EXPECT_THROW(File_Read(F, Buf, 4), EInOutError);
+  File_Close(F);
+
+  // A write that the device refuses.
+  if (std::filesystem::exists("/dev/full")) {
+    TFile Full;
+    File_Open(Full, "/dev/full");
+    EXPECT_THROW(File_Write(Full, "x", 1), EInOutError);
+  }
+}
+
+TEST_F(TFiles_Test, FaultHookFailsTheChosenOperationAndLeavesNoFileOpen) {
+  {
+    TFile F;
+    File_Create(F, Path("b"));
+    File_Write(F, "0123456789", 10);
+  }
+  const int Before = Open_Fd_Count();
+  Set_File_Fault_Hook([](TFile_Op Op, const std::string&) { return Op == TFile_Op::Read; });
+  {
+    TFile F;
+    File_Open(F, Path("b"));
+    char Buf[4];
+    EXPECT_THROW(File_Read(F, Buf, 4), EInOutError);
+  }
+  EXPECT_EQ(Open_Fd_Count(), Before);
+}
+
+TEST_F(TFiles_Test, LargeReadsAreExactAcrossTheirHalves) {
+  // Big enough to take the two-reader path; every word tells its own offset.
+  const size_t Count = size_t(80) << 20;
+  {
+    std::vector<uint32_t> Words(Count / 4 + 3);
+    for (size_t I = 0; I < Words.size(); ++I)
+      Words[I] = uint32_t(I);
+    std::ofstream Out(Path("big"), std::ios::binary);
+    Out.write(reinterpret_cast<const char*>(Words.data()), std::streamsize(Words.size() * 4));
+  }
+  TFile F;
+  File_Open(F, Path("big"));
+  File_Seek(F, 4);
+  auto* Block = static_cast<uint32_t*>(Virtual_Alloc(Count));
+  ASSERT_NE(Block, nullptr);
+  File_Read(F, Block, Count);
+  bool Exact = true;
+  for (size_t I = 0; I < Count / 4 && Exact; ++I)
+    Exact = Block[I] == uint32_t(I + 1);
+  EXPECT_TRUE(Exact);
+  uint32_t Next = 0;
+  File_Read(F, &Next, 4);
+  EXPECT_EQ(Next, uint32_t(Count / 4 + 1));
+  EXPECT_TRUE(Virtual_Free(Block));
+  EXPECT_FALSE(Virtual_Free(Block));
+  EXPECT_EQ(Virtual_Alloc(0), nullptr);
+}
+
+TEST_F(TFiles_Test, DirectoriesAndEntries) {
+  const std::string Sub = Path("sub");
+  Create_Dir(Sub);
+  EXPECT_TRUE(Directory_Exists(Sub));
+  EXPECT_FALSE(File_Exists(Sub));
+  EXPECT_THROW(Create_Dir(Sub), EInOutError);
+  TSearch_Rec Rec;
+  ASSERT_TRUE(Find_Entry(Sub, Rec));
+  EXPECT_EQ(Rec.Name, "sub");
+  EXPECT_TRUE(Rec.Is_Directory);
+  EXPECT_FALSE(Find_Entry(Path("nothing"), Rec));
+  const std::string Old = Get_Current_Dir();
+  Set_Current_Dir(Sub);
+  EXPECT_EQ(Get_Current_Dir(), std::filesystem::canonical(Sub).string());
+  Set_Current_Dir(Old);
+  Remove_Dir(Sub);
+  EXPECT_FALSE(Directory_Exists(Sub));
+  EXPECT_THROW(Remove_Dir(Sub), EInOutError);
+}
+
+TEST(Code_Page, Windows1252BothWays) {
+  EXPECT_EQ(Ansi_To_Utf8("d:\\data"), "d:\\data");
+  EXPECT_EQ(Ansi_To_Utf8("\x80\xE9\x9F"), "\u20AC\u00E9\u0178");
+  EXPECT_EQ(Utf8_To_Ansi("\u20AC\u00E9\u0178"), "\x80\xE9\x9F");
+  // Characters the code page lacks.
+  EXPECT_EQ(Utf8_To_Ansi("a\u4E2Db\U0001F600"), "a?b?");
+  // Each byte as its own code.
+  EXPECT_EQ(Latin1_To_Utf8("\x80\xE9"), "\u0080\u00E9");
+  EXPECT_EQ(Utf8_Length("\u20AC\u00E9x"), 3u);
+}
+
+TEST(Paths, SplittingAndDrives) {
+  struct TCase {
+    const char* Path;
+    const char* Dir;
+    const char* Name;
+    const char* Ext;
+  };
+  const TCase Cases[] = {
+      {"/data/run7.rqm", "/data/", "run7.rqm", ".rqm"},
+      {"/data/a.b.c", "/data/", "a.b.c", ".c"},
+      {"/data.d/noext", "/data.d/", "noext", ""},
+      {"run7.rqm", "", "run7.rqm", ".rqm"},
+      {"/", "/", "", ""},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Path);
+    EXPECT_EQ(Extract_File_Path(C.Path), C.Dir);
+    EXPECT_EQ(Extract_File_Name(C.Path), C.Name);
+    EXPECT_EQ(Extract_File_Ext(C.Path), C.Ext);
+  }
+  EXPECT_EQ(Change_File_Ext("/d/a.b.c", ".BIN"), "/d/a.b.BIN");
+  EXPECT_EQ(Extract_File_Drive("/data/x"), "/");
+  EXPECT_EQ(Drive_Root(Extract_File_Drive("/data/x")), "/");
+  EXPECT_TRUE(Is_Drive_Root("/"));
+  EXPECT_FALSE(Is_Drive_Root("/data"));
+  EXPECT_EQ(Include_Trailing_Path_Delimiter("/data"), "/data/");
+  EXPECT_EQ(Exclude_Trailing_Path_Delimiter("/data/"), "/data");
+  EXPECT_EQ(Exclude_Trailing_Path_Delimiter("/"), "/");
+  EXPECT_EQ(Program_Directory().back(), '/');
+}
+
+TEST(Int32, ProductsWrapLikeTheHardware) {
+  EXPECT_EQ(Mul_Wrap32(65536, 65536), 0);
+  EXPECT_EQ(Mul_Wrap32(INT32_MAX, 2), -2);
+  EXPECT_EQ(Add_Wrap32(INT32_MAX, 1), INT32_MIN);
+  EXPECT_EQ(Mul_Wrap32(1480, 40), 59200);
+}
+
+TEST(Text_Format, FixedFormatRoundsToPrecisionAndDecimals) {
+  struct TCase {
+    double Value;
+    int Precision, Digits;
+    char Sep;
+    const char* Expected;
+  };
+  const TCase Cases[] = {
+      {0.0592, 3, 2, '.', "0.06"},     {0.0592, 3, 2, ',', "0,06"}, {12.345, 3, 2, '.', "12.30"},
+      {1234.5, 3, 2, '.', "1.23E+03"}, {0, 3, 2, '.', "0.00"},      {-0.001, 3, 2, '.', "0.00"},
+      {-2.5, 3, 1, '.', "-2.5"},       {7, 15, 0, '.', "7"},        {1.5, 15, 1, '.', "1.5"},
+      {0.1184, 3, 2, '.', "0.12"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Expected);
+    EXPECT_EQ(Float_To_Str_Fixed(C.Value, C.Precision, C.Digits, C.Sep), C.Expected);
+  }
+}

@@ -22,10 +22,10 @@ TRqm_Sample Default_Sample(int32_t P, int32_t E, int32_t G);
 
 struct TRqm_Profile {
   uint16_t Block_No = 1;
-  int32_t Nprf = 0;     // emissions stored
-  int32_t Nb_Gates = 0; // gates stored per emission
-  int32_t Extra = 0;    // uninterpreted bytes between the samples and the block number
-  std::optional<uint16_t> Size_Word;     // leading size word, when not the true size
+  int32_t Nprf = 0;                  // emissions stored
+  int32_t Nb_Gates = 0;              // gates stored per emission
+  int32_t Extra = 0;                 // uninterpreted bytes between the samples and the block number
+  std::optional<uint16_t> Size_Word; // leading size word, when not the true size
   std::optional<uint16_t> Trailing_Word; // trailing size word, when not the leading one
 };
 

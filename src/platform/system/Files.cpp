@@ -36,9 +36,8 @@ const char* Op_Text(TFile_Op Op) {
 }
 
 [[noreturn]] void Raise(TFile_Op Op, const std::string& Path, int Err) {
-  throw EInOutError("Cannot " + std::string(Op_Text(Op)) + " file \"" + Path +
-                        "\": " + std::strerror(Err),
-                    Err);
+  throw EInOutError(
+      "Cannot " + std::string(Op_Text(Op)) + " file \"" + Path + "\": " + std::strerror(Err), Err);
 }
 
 [[noreturn]] void Raise_Text(TFile_Op Op, const std::string& Path, const std::string& Why,
@@ -101,7 +100,9 @@ TFile::~TFile() {
     ::close(FFd);
 }
 
-void Set_File_Fault_Hook(TFile_Fault_Hook Hook) { Fault_Hook = std::move(Hook); }
+void Set_File_Fault_Hook(TFile_Fault_Hook Hook) {
+  Fault_Hook = std::move(Hook);
+}
 
 void File_Open(TFile& F, const std::string& Path) {
   File_Close(F);
@@ -162,7 +163,9 @@ void File_Read(TFile& F, void* Buffer, size_t Count) {
     size_t Half = (Count / 2) & ~size_t(4095);
     size_t Done_2 = 0;
     int Err_2 = 0;
-    std::thread Other([&] { Done_2 = Read_At(F.FFd, Bytes + Half, Count - Half, F.FPos + int64_t(Half), Err_2); });
+    std::thread Other([&] {
+      Done_2 = Read_At(F.FFd, Bytes + Half, Count - Half, F.FPos + int64_t(Half), Err_2);
+    });
     Done = Read_At(F.FFd, Bytes, Half, F.FPos, Err);
     Other.join();
     if (Err == 0 && Done == Half) {
@@ -188,7 +191,8 @@ void File_Write(TFile& F, const void* Buffer, size_t Count) {
   auto* Bytes = static_cast<const uint8_t*>(Buffer);
   size_t Done = 0;
   while (Done < Count) {
-    ssize_t W = ::pwrite(F.FFd, Bytes + Done, Count - Done, static_cast<off_t>(F.FPos + int64_t(Done)));
+    ssize_t W =
+        ::pwrite(F.FFd, Bytes + Done, Count - Done, static_cast<off_t>(F.FPos + int64_t(Done)));
     if (W < 0) {
       if (errno == EINTR)
         continue;

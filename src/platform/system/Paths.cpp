@@ -3,7 +3,9 @@
 #include <climits>
 #include <unistd.h>
 
-char Path_Delim() { return '/'; }
+char Path_Delim() {
+  return '/';
+}
 
 std::string Extract_File_Drive(const std::string& Path) {
   if (!Path.empty() && Path[0] == Path_Delim())
@@ -16,7 +18,9 @@ std::string Drive_Root(const std::string& Drive) {
   return std::string(1, Path_Delim());
 }
 
-bool Is_Drive_Root(const std::string& Path) { return Path == std::string(1, Path_Delim()); }
+bool Is_Drive_Root(const std::string& Path) {
+  return Path == std::string(1, Path_Delim());
+}
 
 std::string Include_Trailing_Path_Delimiter(const std::string& Path) {
   if (!Path.empty() && Path.back() == Path_Delim())

@@ -1,5 +1,6 @@
 #include "Virtual_Memory.h"
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <sys/mman.h>
@@ -17,12 +18,20 @@ constexpr size_t Huge_Page_Min = size_t(4) << 20;
 void* Virtual_Alloc(size_t Size) {
   if (Size == 0)
     return nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer watches heap blocks only: the profile area comes from the heap in
+  // that build so that a read past its end is caught.
+  void* P = std::calloc(1, Size);
+  if (P == nullptr)
+    return nullptr;
+#else
   void* P = ::mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (P == MAP_FAILED)
     return nullptr;
   // Large pages cut the cost of faulting a big profile area in by a factor of hundreds.
   if (Size >= Huge_Page_Min)
     ::madvise(P, Size, MADV_HUGEPAGE);
+#endif
   std::lock_guard<std::mutex> Guard(Blocks_Lock);
   Blocks()[P] = Size;
   return P;
@@ -33,8 +42,12 @@ bool Virtual_Free(void* Block) {
   auto It = Blocks().find(Block);
   if (It == Blocks().end())
     return false;
+#if defined(__SANITIZE_ADDRESS__)
+  std::free(It->first);
+#else
   if (::munmap(It->first, It->second) != 0)
     return false;
+#endif
   Blocks().erase(It);
   return true;
 }

@@ -1,0 +1,163 @@
+#include "Data_Fixture.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "data/Compute.h"
+
+namespace {
+
+struct TRun {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+class TRqmtool_Test : public TData_Test {
+protected:
+  TRun Run(const std::string& Args) {
+    const std::string Err_File = Path("stderr.txt");
+    const std::string Command = std::string(RQMTOOL) + " " + Args + " 2>" + Err_File;
+    TRun R{};
+    FILE* P = ::popen(Command.c_str(), "r");
+    std::array<char, 4096> Buf{};
+    size_t N;
+    while ((N = std::fread(Buf.data(), 1, Buf.size(), P)) > 0)
+      R.Out.append(Buf.data(), N);
+    const int W = ::pclose(P);
+    R.Status = WIFEXITED(W) ? WEXITSTATUS(W) : -1;
+    std::ifstream E(Err_File);
+    R.Err.assign(std::istreambuf_iterator<char>(E), {});
+    return R;
+  }
+};
+
+} // namespace
+
+TEST_F(TRqmtool_Test, InfoPrintsThePanelLabels) {
+  TRqm_Writer().Emissions(100).Gates(3).Param(6, 250).Depths({15, 30}).Profiles(4).Write(
+      Path("a.rqm"));
+  const TRun R = Run("info " + Path("a.rqm"));
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  for (const char* Line :
+       {"Number of blocks on file : 4\n", "Each block contains : 100 emissions\n",
+        "Each emission contains: 3 gates\n", "Distance between gates : 0.06 mm\n", "PRF : 250 us\n",
+        "First gate depth : 1.5 mm\n"})
+    EXPECT_NE(R.Out.find(Line), std::string::npos) << Line << "\nin\n" << R.Out;
+}
+
+TEST_F(TRqmtool_Test, InfoJsonHoldsTheReadersVariables) {
+  TRqm_Writer()
+      .Version("1.5")
+      .Param(84, 2)
+      .Param(20, 1540)
+      .Param(11, 2)
+      .Param(121, 7)
+      .Descriptor(100, 29)
+      .Depths({25, 50, 75})
+      .Profiles(3)
+      .Write(Path("j.rqm"));
+  const TRun R = Run("info " + Path("j.rqm") + " --json");
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  const std::string& J = R.Out;
+  for (const char* Field :
+       {"\"File_Type_Text\":\"BIQUQEX\"", "\"File_Version_Text\":\"1.5\"", "\"Val_Version\":15",
+        "\"Current_Channel\":2", "\"Acqui_IQ_Nprf\":4", "\"Acqui_IQ_Nb_Gates\":3",
+        "\"Sound_Speed\":1540", "\"Skip_Gate\":2", "\"Div_Freq_AD\":7", "\"Periode_AD_ns\":35",
+        "\"Nb_Graphs\":2", "\"Data_Type\":25", "\"Gate_Depth\":[2.5,5,7.5]",
+        "\"Nb_Bytes_In_Profile\":61", "\"Nb_Blocks\":3"})
+    EXPECT_NE(J.find(Field), std::string::npos) << Field << " in " << J;
+  // The resolution reads back to the very double the reader computed.
+  const auto At = J.find("\"Resolution_mm\":");
+  ASSERT_NE(At, std::string::npos);
+  EXPECT_EQ(std::strtod(J.c_str() + At + 16, nullptr), 1540 * 3 * 35 / 1000000.0);
+  EXPECT_EQ(J.front(), '{');
+  EXPECT_EQ(J.substr(J.size() - 2), "}\n");
+}
+
+TEST_F(TRqmtool_Test, UnusableFilesAndWrongCommandLines) {
+  TRqm_Writer().Kind("BIQWQEX").Profiles(1).Write(Path("w.rqm"));
+  TRqm_Writer().Profiles(2).Write(Path("t.rqm"), 31000);
+  struct TCase {
+    std::string Args;
+    int Status;
+  };
+  const TCase Cases[] = {
+      {"info " + Path("w.rqm"), 1},
+      {"info " + Path("t.rqm"), 1},
+      {"info " + Path("missing.rqm"), 1},
+      {"info", 2},
+      {"info a b", 2},
+      {"info " + Path("w.rqm") + " --yaml", 2},
+      {"frobnicate", 2},
+      {"", 2},
+      {"make-sample", 2},
+      {"make-sample " + Path("x.rqm") + " --blocks 0", 2},
+      {"make-sample " + Path("x.rqm") + " --gates abc", 2},
+      {"make-sample " + Path("x.rqm") + " --emissions 200 --gates 200", 2},
+      {"make-sample " + Path("x.rqm") + " --blocks", 2},
+      {"make-sample " + Path("no/dir/x.rqm") + " --blocks 1", 1},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Args);
+    const TRun R = Run(C.Args);
+    EXPECT_EQ(R.Status, C.Status);
+    EXPECT_TRUE(R.Out.empty());
+    if (C.Status == 1)
+      EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 1) << R.Err;
+    else
+      EXPECT_NE(R.Err.find("usage:"), std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("x.rqm")));
+}
+
+TEST_F(TRqmtool_Test, SampleLoadsAndLooksLikeFlow) {
+  const TRun R =
+      Run("make-sample " + Path("s.rqm") + " --blocks 20 --emissions 64 --gates 50 --seed 7");
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  Path_And_File_NameExt = Path("s.rqm");
+  ASSERT_EQ(Read_File(), 0);
+  EXPECT_EQ(Nb_Blocks, 20);
+  EXPECT_EQ(Acqui_IQ_Nprf, 64);
+  EXPECT_EQ(Acqui_IQ_Nb_Gates, 50);
+  EXPECT_EQ(Nb_Gate_Depth, 50);
+  EXPECT_LT(Gate_Depth[1], Gate_Depth[50]);
+
+  // At the centre of the vessel the phase turns from emission to emission: the I/Q point
+  // circles, so I takes both signs; the series are not constant.
+  Show_Mode = 2;
+  Selected_Block = 5;
+  Selected_Gate = 26;
+  Get_IQ_Values();
+  double Min_I = 1e9, Max_I = -1e9;
+  for (int I = 1; I <= 64; ++I) {
+    Min_I = std::min(Min_I, Val_I[size_t(I)]);
+    Max_I = std::max(Max_I, Val_I[size_t(I)]);
+  }
+  EXPECT_LT(Min_I, 0);
+  EXPECT_GT(Max_I, 0);
+
+  // The same seed gives the same file; another seed another one.
+  ASSERT_EQ(Run("make-sample " + Path("s2.rqm") + " --blocks 20 --emissions 64 --gates 50 --seed 7")
+                .Status,
+            0);
+  ASSERT_EQ(Run("make-sample " + Path("s3.rqm") + " --blocks 20 --emissions 64 --gates 50 --seed 8")
+                .Status,
+            0);
+  auto Bytes = [](const std::string& P) {
+    std::ifstream F(P, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(F), {});
+  };
+  EXPECT_EQ(Bytes(Path("s.rqm")), Bytes(Path("s2.rqm")));
+  EXPECT_NE(Bytes(Path("s.rqm")), Bytes(Path("s3.rqm")));
+}
+
+TEST_F(TRqmtool_Test, DefaultSampleIsAFewMebibytes) {
+  ASSERT_EQ(Run("make-sample " + Path("d.rqm")).Status, 0);
+  const auto Size = std::filesystem::file_size(Path("d.rqm"));
+  EXPECT_GT(Size, 1u << 20);
+  EXPECT_LT(Size, 16u << 20);
+}
