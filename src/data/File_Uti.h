@@ -1,7 +1,8 @@
-// The acquisition file reader.
+// The acquisition file reader and the IQ export.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Results of Read_File besides 0 (loaded).
 inline constexpr int32_t Read_Not_IQ_File = -2;
@@ -11,3 +12,15 @@ inline constexpr int32_t Read_No_Memory = -1;
 // Loads the file named by Path_And_File_NameExt. All or nothing: on any failure the loaded
 // file stays as it was. I/O failures raise EInOutError.
 int32_t Read_File();
+
+// Asks for a file name and writes the series on display as ".BIN" and/or ".ASC", as Save_Mode
+// chooses; reports through the message panel. I/O failures raise EInOutError.
+void Save_IQ_Values_On_File();
+
+// Number of pairs of the series on display: gates in show mode 1, emissions in mode 2.
+int32_t Nb_Values_On_Display();
+
+// Writes Stem + ".BIN" (bit 0x10 of Mode) and Stem + ".ASC" (bit 0x20) from Val_I and Val_Q.
+// All or nothing: on a failure every file it opened is closed, the files it created are
+// removed and the EInOutError goes on.
+void Write_IQ_Files(const std::string& Stem, int32_t Mode, int32_t N);

@@ -2,7 +2,8 @@
 
 namespace {
 TShow_Info_Hook Show_Info_Hook;
-}
+TOpen_Dialog_Hook Open_Dialog_Hook;
+} // namespace
 
 void Set_Show_Info_Hook(TShow_Info_Hook Hook) {
   Show_Info_Hook = std::move(Hook);
@@ -13,4 +14,12 @@ int32_t Data_Show_Info(const std::string& Title, const std::string& Msg1, const 
   if (!Show_Info_Hook)
     return 1;
   return Show_Info_Hook(Title, Msg1, Msg2, Txt_Btn_Cancel, Txt_Btn_Accept);
+}
+
+void Set_Open_Dialog_Hook(TOpen_Dialog_Hook Hook) {
+  Open_Dialog_Hook = std::move(Hook);
+}
+
+bool Data_Open_Dialog(const std::string& Initial_Dir, std::string& Chosen) {
+  return Open_Dialog_Hook && Open_Dialog_Hook(Initial_Dir, Chosen);
 }

@@ -14,3 +14,10 @@ using TShow_Info_Hook = std::function<int32_t(
 void Set_Show_Info_Hook(TShow_Info_Hook Hook);
 int32_t Data_Show_Info(const std::string& Title, const std::string& Msg1, const std::string& Msg2,
                        const std::string& Txt_Btn_Cancel, const std::string& Txt_Btn_Accept);
+
+// The file dialog of the export: starts in Initial_Dir; false when the user cancels.
+using TOpen_Dialog_Hook = std::function<bool(const std::string& Initial_Dir, std::string& Chosen)>;
+
+// Without a hook the dialog is cancelled.
+void Set_Open_Dialog_Hook(TOpen_Dialog_Hook Hook);
+bool Data_Open_Dialog(const std::string& Initial_Dir, std::string& Chosen);

@@ -2,6 +2,7 @@
 
 #include "Tarnel_Data.h"
 #include "platform/system/Code_Page.h"
+#include "platform/system/Paths.h"
 #include "platform/system/Virtual_Memory.h"
 
 int32_t Allocate_memory(int32_t Taille) {
@@ -95,4 +96,21 @@ int32_t Count_Blocks(const uint8_t* Base, const uint8_t* Max) {
 
 int32_t Get_Nb_Blocks_In_Memory() {
   return Count_Blocks(Ptr_Mem_Pro_Base, Ptr_Mem_Pro_Max);
+}
+
+std::string Make_Path_And_File_NameExt(const std::string& Directory, const std::string& Filename) {
+  if (!Directory.empty() && Directory.back() == Path_Delim())
+    return Directory + Filename;
+  return Directory + Path_Delim() + Filename;
+}
+
+std::string RemoveFileExtension(const std::string& Filename) {
+  const std::string Ext = Extract_File_Ext(Filename);
+  return Filename.substr(0, Filename.size() - Ext.size());
+}
+
+void String_To_ByteArray(const std::string& AString, uint8_t* Ptr_B, int32_t Tab_Length) {
+  if (Tab_Length > 0)
+    std::memset(Ptr_B, 0, size_t(Tab_Length));
+  std::memcpy(Ptr_B, AString.data(), AString.size());
 }

@@ -19,6 +19,11 @@ uint16_t Get_No_Block_In_Profile(const uint8_t* Ptr_Pro);
 // The block walk over any profile area, Max being its last byte.
 int32_t Count_Blocks(const uint8_t* Base, const uint8_t* Max);
 
+std::string Make_Path_And_File_NameExt(const std::string& Directory, const std::string& Filename);
+std::string RemoveFileExtension(const std::string& Filename);
+// Zeroes the first Tab_Length bytes of the buffer, then copies the text's UTF-8 bytes there.
+void String_To_ByteArray(const std::string& AString, uint8_t* Ptr_B, int32_t Tab_Length);
+
 inline uint16_t Read_Word(const uint8_t* P) {
   uint16_t W;
   std::memcpy(&W, P, 2);

@@ -9,6 +9,7 @@ using TArgs = std::vector<std::string>;
 
 int Run_Info(const TArgs& Args);
 int Run_Make_Sample(const TArgs& Args);
+int Run_Export(const TArgs& Args);
 
 // Prints the usage to stderr and returns 2.
 int Usage(const std::string& Problem);

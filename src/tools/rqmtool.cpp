@@ -22,7 +22,9 @@ int Usage(const std::string& Problem) {
   std::fprintf(stderr,
                "usage: rqmtool info FILE [--json]\n"
                "       rqmtool make-sample OUT.rqm [--blocks N] [--emissions E] [--gates G] "
-               "[--seed S]\n");
+               "[--seed S]\n"
+               "       rqmtool export FILE --block B (--emission E | --gate G) --out STEM "
+               "[--bin] [--asc]\n");
   return 2;
 }
 
@@ -67,6 +69,8 @@ int main(int Argc, char** Argv) {
       return Run_Info(Args);
     if (Command == "make-sample")
       return Run_Make_Sample(Args);
+    if (Command == "export")
+      return Run_Export(Args);
   } catch (const std::exception& E) {
     std::fprintf(stderr, "rqmtool: %s\n", E.what());
     return 1;

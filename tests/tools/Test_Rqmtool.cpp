@@ -161,3 +161,62 @@ TEST_F(TRqmtool_Test, DefaultSampleIsAFewMebibytes) {
   EXPECT_GT(Size, 1u << 20);
   EXPECT_LT(Size, 16u << 20);
 }
+
+TEST_F(TRqmtool_Test, ExportWritesWhatTheViewerWrites) {
+  TRqm_Writer().Emissions(4).Gates(3).Profiles(5).Write(Path("e.rqm"));
+  ASSERT_EQ(
+      Run("export " + Path("e.rqm") + " --block 5 --gate 3 --out " + Path("g") + " --bin --asc")
+          .Status,
+      0);
+  ASSERT_EQ(Run("export " + Path("e.rqm") + " --block 2 --emission 4 --out " + Path("t")).Status,
+            0);
+  auto Bytes = [](const std::string& P) {
+    std::ifstream F(P, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(F), {});
+  };
+  std::string Bin, Asc;
+  for (int E = 1; E <= 4; ++E) {
+    const TRqm_Sample S = Default_Sample(4, E, 3);
+    Bin.append(reinterpret_cast<const char*>(&S.I), 2)
+        .append(reinterpret_cast<const char*>(&S.Q), 2);
+    Asc += std::to_string(S.I) + "\t" + std::to_string(S.Q) + "\r\n";
+  }
+  EXPECT_EQ(Bytes(Path("g.BIN")), Bin);
+  EXPECT_EQ(Bytes(Path("g.ASC")), Asc);
+  // Text only when no file type is named.
+  EXPECT_FALSE(std::filesystem::exists(Path("t.BIN")));
+  std::string Emission;
+  for (int G = 1; G <= 3; ++G) {
+    const TRqm_Sample S = Default_Sample(1, 4, G);
+    Emission += std::to_string(S.I) + "\t" + std::to_string(S.Q) + "\r\n";
+  }
+  EXPECT_EQ(Bytes(Path("t.ASC")), Emission);
+}
+
+TEST_F(TRqmtool_Test, ExportRefusesBadSelectionsAndNeverWritesOverItsInput) {
+  TRqm_Writer().Emissions(4).Gates(3).Profiles(5).Write(Path("in.ASC"));
+  const std::string In = Path("in.ASC");
+  struct TCase {
+    std::string Args;
+    int Status;
+  };
+  const TCase Cases[] = {
+      {"export " + In + " --block 6 --gate 1 --out " + Path("o"), 1},
+      {"export " + In + " --block 0 --gate 1 --out " + Path("o"), 2},
+      {"export " + In + " --block 1 --gate 4 --out " + Path("o"), 1},
+      {"export " + In + " --block 1 --emission 5 --out " + Path("o"), 1},
+      {"export " + In + " --block 1 --emission -1 --out " + Path("o"), 1},
+      {"export " + In + " --block 1 --gate 1 --emission 1 --out " + Path("o"), 2},
+      {"export " + In + " --block 1 --out " + Path("o"), 2},
+      {"export " + In + " --block 1 --gate 1", 2},
+      {"export " + In + " --block 1 --gate 1 --out " + Path("in"), 1},
+  };
+  const auto Before = std::filesystem::file_size(In);
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Args);
+    EXPECT_EQ(Run(C.Args).Status, C.Status);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("o.ASC")));
+  EXPECT_FALSE(std::filesystem::exists(Path("o.BIN")));
+  EXPECT_EQ(std::filesystem::file_size(In), Before);
+}

@@ -1,0 +1,169 @@
+#include "Data_Fixture.h"
+
+#include <fstream>
+
+#include "data/Compute.h"
+#include "data/Uti.h"
+#include "platform/system/Files.h"
+
+namespace {
+
+std::string Bytes_Of(const std::string& Path) {
+  std::ifstream F(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(F), {});
+}
+
+class TExport_Test : public TData_Test {
+protected:
+  void SetUp() override {
+    TData_Test::SetUp();
+    Dialogs = 0;
+    Set_Open_Dialog_Hook([this](const std::string& Initial, std::string& Chosen) {
+      ++Dialogs;
+      Dialog_Dir = Initial;
+      if (Answer.empty())
+        return false;
+      Chosen = Answer;
+      return true;
+    });
+    // The series of the example: 3 gates, pairs (1, -1), (0, 0), (-32768, 32767).
+    TRqm_Writer W;
+    W.Emissions(2).Gates(3).Sample_Fn([](int32_t, int32_t, int32_t G) {
+      const TRqm_Sample Pairs[] = {{1, -1}, {0, 0}, {int16_t(-32768), 32767}};
+      return Pairs[G - 1];
+    });
+    ASSERT_EQ(Load(W.Profiles(1)), 0);
+    Show_Mode = 1;
+    Selected_Block = Selected_Emi = 1;
+    Get_IQ_Values();
+    Last_Used_Directory = Dir.string();
+    Messages.clear();
+  }
+  void TearDown() override {
+    Set_Open_Dialog_Hook(nullptr);
+    Set_File_Fault_Hook(nullptr);
+    TData_Test::TearDown();
+  }
+  int Dialogs = 0;
+  std::string Dialog_Dir, Answer;
+};
+
+const std::string Bin_Bytes("\x01\x00\xFF\xFF\x00\x00\x00\x00\x00\x80\xFF\x7F", 12);
+const std::string Asc_Bytes = "1\t-1\r\n0\t0\r\n-32768\t32767\r\n";
+
+} // namespace
+
+TEST_F(TExport_Test, BothFilesByteForByte) {
+  Save_Mode = 0x30;
+  Answer = Path("run1.rqm");
+  Save_IQ_Values_On_File();
+  EXPECT_EQ(Dialog_Dir, Dir.string());
+  EXPECT_EQ(Bytes_Of(Path("run1.BIN")), Bin_Bytes);
+  EXPECT_EQ(Bytes_Of(Path("run1.ASC")), Asc_Bytes);
+  EXPECT_EQ(Asc_Bytes.size(), 25u);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Title, "IQ Values saved on file");
+  EXPECT_EQ(Messages[0].Msg1, "");
+  EXPECT_EQ(Messages[0].Accept, "Continue");
+  EXPECT_EQ(Last_Saved_FileName_WithExt, Path("run1.rqm"));
+  EXPECT_EQ(Path_And_File_Name, Path("run1"));
+  EXPECT_EQ(Last_Used_Directory, Dir.string());
+  EXPECT_FALSE(F_Binary_Handle.Is_Open());
+  EXPECT_FALSE(F_Asci_Handle.Is_Open());
+}
+
+TEST_F(TExport_Test, SaveModeChoosesTheFilesAndTheNameGivesTheStem) {
+  struct TCase {
+    int32_t Mode;
+    const char* Chosen;
+    const char* Bin; // expected file, empty when none
+    const char* Asc;
+  };
+  const TCase Cases[] = {
+      {0x21, "a.rqm", "", "a.ASC"},
+      {0x10, "b.rqm", "b.BIN", ""},
+      {0x30, "out", "out.BIN", "out.ASC"},
+      {0x30, "a.b.c", "a.b.BIN", "a.b.ASC"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Chosen);
+    Save_Mode = C.Mode;
+    Answer = Path(C.Chosen);
+    Save_IQ_Values_On_File();
+    const std::string Stem = RemoveFileExtension(Answer);
+    EXPECT_EQ(std::filesystem::exists(Stem + ".BIN"), *C.Bin != 0);
+    EXPECT_EQ(std::filesystem::exists(Stem + ".ASC"), *C.Asc != 0);
+    if (*C.Bin)
+      EXPECT_EQ(Bytes_Of(Path(C.Bin)), Bin_Bytes);
+    if (*C.Asc)
+      EXPECT_EQ(Bytes_Of(Path(C.Asc)), Asc_Bytes);
+  }
+}
+
+TEST_F(TExport_Test, NoFileTypeAsksForOneAndOpensNoDialog) {
+  Save_Mode = 0x01;
+  Answer = Path("x.rqm");
+  Save_IQ_Values_On_File();
+  EXPECT_EQ(Dialogs, 0);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Title, "No file type defined");
+  EXPECT_EQ(Messages[0].Msg1, "Select a file type");
+  EXPECT_EQ(Messages[0].Msg2, "");
+  EXPECT_EQ(Messages[0].Cancel, "");
+  EXPECT_EQ(Messages[0].Accept, "Continue");
+}
+
+TEST_F(TExport_Test, CancelledDialogWritesAndShowsNothing) {
+  Save_Mode = 0x30;
+  Answer.clear();
+  Save_IQ_Values_On_File();
+  EXPECT_EQ(Dialogs, 1);
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), {}), 1); // the .rqm only
+}
+
+TEST_F(TExport_Test, OtherShowModeCreatesEmptyFiles) {
+  Save_Mode = 0x30;
+  Show_Mode = 0;
+  Answer = Path("e.rqm");
+  Save_IQ_Values_On_File();
+  EXPECT_EQ(Bytes_Of(Path("e.BIN")), "");
+  EXPECT_EQ(Bytes_Of(Path("e.ASC")), "");
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Title, "IQ Values saved on file");
+}
+
+TEST_F(TExport_Test, FailedWriteLeavesNoFileOpenAndNoTruncatedFile) {
+  Save_Mode = 0x30;
+  Answer = Path("f.rqm");
+  int Writes = 0;
+  // The text file's second line fails.
+  Set_File_Fault_Hook(
+      [&](TFile_Op Op, const std::string&) { return Op == TFile_Op::Write && ++Writes == 6; });
+  EXPECT_THROW(Save_IQ_Values_On_File(), EInOutError);
+  EXPECT_FALSE(F_Binary_Handle.Is_Open());
+  EXPECT_FALSE(F_Asci_Handle.Is_Open());
+  EXPECT_FALSE(std::filesystem::exists(Path("f.BIN")));
+  EXPECT_FALSE(std::filesystem::exists(Path("f.ASC")));
+  EXPECT_TRUE(Messages.empty());
+
+  // A file that cannot be created at all.
+  Set_File_Fault_Hook(nullptr);
+  Answer = Path("no/such/dir/g.rqm");
+  EXPECT_THROW(Save_IQ_Values_On_File(), EInOutError);
+  EXPECT_FALSE(F_Binary_Handle.Is_Open());
+}
+
+TEST(File_Names, PathJoinAndExtensionRemoval) {
+  EXPECT_EQ(Make_Path_And_File_NameExt("/data/", "run7.rqm"), "/data/run7.rqm");
+  EXPECT_EQ(Make_Path_And_File_NameExt("/data", "run7.rqm"), "/data/run7.rqm");
+  EXPECT_EQ(Make_Path_And_File_NameExt("", "run7.rqm"), "/run7.rqm");
+  EXPECT_EQ(RemoveFileExtension("/data/run7.rqm"), "/data/run7");
+  EXPECT_EQ(RemoveFileExtension("/data/a.b.c"), "/data/a.b");
+  EXPECT_EQ(RemoveFileExtension("/da.ta/out"), "/da.ta/out");
+  EXPECT_EQ(RemoveFileExtension("out"), "out");
+  uint8_t Buf[8];
+  std::memset(Buf, 0xAA, sizeof(Buf));
+  String_To_ByteArray("-1\t2", Buf, 6);
+  EXPECT_EQ(0, std::memcmp(Buf, "-1\t2\0\0\xAA\xAA", 8));
+}
