@@ -5,6 +5,12 @@
 #include <mutex>
 #include <sys/mman.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) && !defined(__SANITIZE_ADDRESS__)
+#define __SANITIZE_ADDRESS__ 1
+#endif
+#endif
+
 namespace {
 // munmap needs the size, which the release call does not carry.
 std::mutex Blocks_Lock;
@@ -12,7 +18,9 @@ std::map<void*, size_t>& Blocks() {
   static std::map<void*, size_t> Map;
   return Map;
 }
+#if !defined(__SANITIZE_ADDRESS__)
 constexpr size_t Huge_Page_Min = size_t(4) << 20;
+#endif
 } // namespace
 
 void* Virtual_Alloc(size_t Size) {

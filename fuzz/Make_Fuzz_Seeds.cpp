@@ -1,0 +1,56 @@
+// Writes the seed corpora: small acquisition files of many shapes, and configuration records.
+// usage: make_fuzz_seeds READ_DIR CFG_DIR
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "Rqm_Writer.h"
+
+int main(int Argc, char** Argv) {
+  if (Argc != 3) {
+    std::fprintf(stderr, "usage: make_fuzz_seeds READ_DIR CFG_DIR\n");
+    return 2;
+  }
+  const std::string Read_Dir = Argv[1], Cfg_Dir = Argv[2];
+  int N = 0;
+  auto Seed = [&](const TRqm_Writer& W, std::optional<size_t> Keep = {}) {
+    W.Write(Read_Dir + "/seed_" + std::to_string(N++) + ".rqm", Keep);
+  };
+  Seed(TRqm_Writer().Emissions(2).Gates(3).Depths({15, 30, 45}).Profiles(3));
+  Seed(TRqm_Writer().Emissions(1).Gates(1).Descriptor(4, 29).Profiles(1));
+  Seed(TRqm_Writer().Emissions(3).Gates(2).Profiles(2, 0));
+  Seed(TRqm_Writer().Emissions(2).Gates(2).Profiles(4).Trailing({1, 2, 3}));
+  Seed(TRqm_Writer().Emissions(2).Gates(2).Profiles(4), 31268 + 4 + 40);
+  Seed(TRqm_Writer().Kind("BIQWQEX").Profiles(1));
+  {
+    TRqm_Writer W;
+    W.Emissions(2).Gates(2);
+    TRqm_Profile P;
+    P.Nprf = 2;
+    P.Nb_Gates = 2;
+    P.Extra = 6;
+    P.Trailing_Word = 1;
+    W.Profile(P).Profile(P);
+    Seed(W);
+  }
+
+  struct {
+    int32_t Top, Left, Width, Height;
+  } Place{50, 50, 820, 883};
+  unsigned char Record[168] = {};
+  std::memcpy(Record, &Place, sizeof(Place));
+  Record[16] = 7;
+  std::memcpy(Record + 17, "d:\\data", 7);
+  Record[81] = 11;
+  std::memcpy(Record + 82, "qexdata.rqm", 11);
+  const int32_t Tail[] = {1, 1, 1, 1, 33};
+  std::memcpy(Record + 148, Tail, sizeof(Tail));
+  std::ofstream(Cfg_Dir + "/default.cfg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(Record), sizeof(Record));
+  Record[16] = 200; // a length beyond the field
+  std::ofstream(Cfg_Dir + "/long_length.cfg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(Record), sizeof(Record));
+  return 0;
+}
