@@ -1,0 +1,67 @@
+// A drawing surface with the platform's pixel rules: a line leaves out its end point, a
+// polyline its last point, a filled rectangle its right column and bottom row. Nothing is
+// antialiased. A solid brush grounds text and the gaps of a dashed or dotted pen.
+#pragma once
+
+#include "platform/gui/Brush.h"
+#include "platform/gui/Font.h"
+#include "platform/gui/Pen.h"
+#include "platform/gui/Types.h"
+
+#include <QImage>
+#include <memory>
+#include <span>
+#include <string>
+
+class TBitmap;
+
+class TCanvas : public TObject {
+public:
+  // Draws into Image, which the owner keeps alive and may reallocate in place.
+  explicit TCanvas(QImage* Image);
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TPen* const Pen;
+  TBrush* const Brush;
+  TFont* const Font;
+  // Raised after every drawing operation; the owner shows the change.
+  TNotifyEvent OnChange;
+
+  TPoint PenPos() const { return FPen_Pos; }
+  void Set_PenPos(TPoint Value) { FPen_Pos = Value; }
+  void MoveTo(int X, int Y);
+  // Draws from the pen position to (X, Y), leaving (X, Y) out for a pen of width 1.
+  void LineTo(int X, int Y);
+  // Joins the points in order, leaving out the last one; the pen position is not used.
+  void Polyline(std::span<const TPoint> Points);
+  // Fills Left..Right-1 by Top..Bottom-1 with the brush.
+  void FillRect(const TRect& Rect);
+  // Outline with the pen over Left..Right-1 by Top..Bottom-1, inside filled with the brush.
+  void Rectangle(int X1, int Y1, int X2, int Y2);
+  void Rectangle(const TRect& Rect) { Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
+  TColor Pixels(int X, int Y) const;
+  void Set_Pixels(int X, int Y, TColor Color);
+  // Text with its cell's top-left corner at (X, Y), on the brush colour when the brush is solid.
+  void TextOut(int X, int Y, const std::string& Text);
+  int TextWidth(const std::string& Text) const;
+  int TextHeight(const std::string& Text) const;
+  TSize TextExtent(const std::string& Text) const;
+  // Copies the bitmap with its top-left corner at (X, Y), skipping its transparent colour.
+  void Draw(int X, int Y, const TBitmap& Bitmap);
+
+private:
+  void Draw_Segment(TPoint From, TPoint To);
+  void Plot(int X, int Y);
+  void Stamp(int X, int Y, QRgb Rgb);
+  void Put(int X, int Y, QRgb Rgb);
+  void Changed();
+
+  QImage* FImage;
+  std::unique_ptr<TPen> FPen;
+  std::unique_ptr<TBrush> FBrush;
+  std::unique_ptr<TFont> FFont;
+  TPoint FPen_Pos;
+  // Position along the current dash pattern; restarts at MoveTo and with each polyline.
+  int FStyle_Pos = 0;
+};

@@ -1,0 +1,32 @@
+#include "platform/gui/Message_Box.h"
+
+#include "platform/gui/Application.h"
+
+#include <QMessageBox>
+
+namespace {
+
+TMessage_Box_Hook& Hook() {
+  static TMessage_Box_Hook Installed;
+  return Installed;
+}
+
+} // namespace
+
+TMessage_Box_Hook Set_Message_Box_Hook(TMessage_Box_Hook New_Hook) {
+  TMessage_Box_Hook Previous = std::move(Hook());
+  Hook() = std::move(New_Hook);
+  return Previous;
+}
+
+void ShowMessage(const std::string& Text) {
+  if (Hook()) {
+    // A copy: the hook may replace itself while it runs.
+    TMessage_Box_Hook Current = Hook();
+    Current(Text);
+    return;
+  }
+  QString Title = QString::fromStdString(Application ? Application->Title() : std::string());
+  QMessageBox Box(QMessageBox::NoIcon, Title, QString::fromStdString(Text), QMessageBox::Ok);
+  Box.exec();
+}
