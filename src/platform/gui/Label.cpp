@@ -1,0 +1,54 @@
+#include "platform/gui/Label.h"
+
+TLabel::TLabel(QWidget* AOwner) : TGraphicControl(AOwner) {
+  SetBounds(0, 0, 65, 13);
+}
+
+void TLabel::Set_Caption(const std::string& Value) {
+  if (Value == FCaption)
+    return;
+  FCaption = Value;
+  if (FAuto_Size)
+    Adjust_Bounds();
+  Invalidate();
+}
+
+void TLabel::Set_AutoSize(bool Value) {
+  if (Value == FAuto_Size)
+    return;
+  FAuto_Size = Value;
+  if (FAuto_Size)
+    Adjust_Bounds();
+}
+
+void TLabel::Set_Transparent(bool Value) {
+  if (Value == FTransparent)
+    return;
+  FTransparent = Value;
+  Invalidate();
+}
+
+void TLabel::Adjust_Bounds() {
+  Canvas->Font->Assign(*Font);
+  const std::string Measured = FCaption.empty() ? std::string(" ") : FCaption;
+  const int W = FCaption.empty() ? 0 : Canvas->TextWidth(Measured);
+  SetBounds(Left(), Top(), W, Canvas->TextHeight(Measured));
+}
+
+void TLabel::Font_Changed() {
+  if (FAuto_Size)
+    Adjust_Bounds();
+  Invalidate();
+}
+
+void TLabel::Paint() {
+  Canvas->Font->Assign(*Font);
+  if (!FTransparent) {
+    Canvas->Brush->Set_Color(Color());
+    Canvas->Brush->Set_Style(bsSolid);
+    Canvas->FillRect(ClientRect());
+  } else {
+    Canvas->Brush->Set_Style(bsClear);
+  }
+  Canvas->TextOut(0, 0, FCaption);
+}

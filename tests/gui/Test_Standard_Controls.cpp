@@ -1,0 +1,81 @@
+// Labels, memos and images as the window uses them.
+#include "Gui_Fixture.h"
+
+#include "platform/gui/Image.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/Memo.h"
+
+namespace {
+
+TColor Pixel_Of(const TControl* Control, int X, int Y) {
+  return Rgb_To_Color(Control->Surface().pixel(X, Y));
+}
+
+class Standard_Controls : public Gui_Test {};
+
+} // namespace
+
+TEST_F(Standard_Controls, LabelSizesItselfToItsCaptionAndPaintsOnItsColour) {
+  auto* Label = new TLabel(Form);
+  Label->Set_Parent(Form);
+  Label->Set_ParentColor(false);
+  Label->Set_Color(7358528);
+  Label->Font->Set_Color(clWhite);
+  Label->Font->Set_Height(-16);
+  Label->Font->Set_Style(TFontStyles{fsBold});
+  Label->Font_Changed();
+  Label->Set_Caption("Get file");
+  Label->Repaint();
+
+  TCanvas* C = Label->Canvas;
+  EXPECT_EQ(Label->Width(), C->TextWidth("Get file"));
+  EXPECT_EQ(Label->Height(), C->TextHeight("Get file"));
+  EXPECT_GE(Label->Height(), 16);
+
+  int White = 0, Ground = 0;
+  for (int Y = 0; Y < Label->Height(); ++Y)
+    for (int X = 0; X < Label->Width(); ++X) {
+      const TColor P = Pixel_Of(Label, X, Y);
+      White += P == clWhite;
+      Ground += P == 7358528;
+    }
+  EXPECT_GT(White, 20) << "the letters";
+  EXPECT_GT(Ground, White) << "the ground around them";
+  Save_For_Review(Label, "label_get_file");
+
+  // A width set after the caption stays, as the message panel lays its lines out.
+  Label->Set_Width(200);
+  EXPECT_EQ(Label->Width(), 200);
+  Label->Set_Caption("");
+  EXPECT_EQ(Label->Width(), 0);
+}
+
+TEST_F(Standard_Controls, MemoKeepsItsLinesEmptyOnesIncluded) {
+  auto* Memo = new TMemo(Form);
+  Memo->Set_Parent(Form);
+  const std::vector<std::string> Lines = {"Binary structure", "", "I value,", "", "end"};
+  Memo->Set_Lines(Lines);
+  Memo->Set_ReadOnly(true);
+  EXPECT_EQ(Memo->Lines(), Lines);
+  EXPECT_TRUE(Memo->ReadOnly());
+}
+
+TEST_F(Standard_Controls, ImageDrawsItsPictureWithWhiteTransparent) {
+  auto* Image = new TImage(Form);
+  Image->Set_Parent(Form);
+  Image->SetBounds(10, 10, 32, 32);
+  Image->Picture->LoadFromResourceName("repertoire");
+  Image->Picture->Set_TransparentColor(clWhite);
+  Image->Set_Transparent(true);
+  Image->Repaint();
+  const QImage& Surface = Image->Surface();
+  int Opaque = 0, White = 0;
+  for (int Y = 0; Y < Image->Picture->Height() && Y < 32; ++Y)
+    for (int X = 0; X < Image->Picture->Width() && X < 32; ++X) {
+      const QRgb P = Surface.pixel(X, Y);
+      Opaque += qAlpha(P) == 255;
+      White += qAlpha(P) == 255 && Rgb_To_Color(P) == clWhite;
+    }
+  EXPECT_GT(Opaque, 10) << "the folder is drawn";
+  EXPECT_EQ(White, 0) << "white shows the parent";
+}
