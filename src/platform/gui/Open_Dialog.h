@@ -1,0 +1,31 @@
+// The file dialog that asks for a file name, which need not exist. Tests answer it through a
+// hook, so that no test waits for a person.
+#pragma once
+
+#include "platform/gui/Types.h"
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+class TOpenDialog : public TObject {
+public:
+  explicit TOpenDialog(QWidget* AOwner) : FOwner(AOwner) {}
+
+  std::string InitialDir;
+  std::string FileName;
+  std::string Title;
+  // "description|mask|description|mask..."
+  std::string Filter;
+
+  // True when a name was chosen; it is then in FileName.
+  bool Execute();
+
+private:
+  QWidget* FOwner;
+};
+
+// While a hook is installed it answers every dialog instead of a person.
+using TOpen_Dialog_Answer = std::function<bool(TOpenDialog& Dialog)>;
+TOpen_Dialog_Answer Set_Open_Dialog_Answer(TOpen_Dialog_Answer Hook);
