@@ -1,5 +1,6 @@
 #include "platform/gui/Control.h"
 
+#include "platform/gui/Cursor_Calls.h"
 #include "platform/gui/Dispatch.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/Win_Control.h"
@@ -34,6 +35,13 @@ std::optional<TMouseButton> Mouse_Button(Qt::MouseButton Button) {
   default:
     return std::nullopt;
   }
+}
+
+// The cursor layer records the position and keeps it inside a cursor clip.
+QPoint Delivered_Position(TControl& Control, const QMouseEvent* Event) {
+  QPoint At = Event->position().toPoint();
+  TPoint Held = Seen_Mouse_Position(Control, Point(At.x(), At.y()));
+  return QPoint(Held.X, Held.Y);
 }
 
 } // namespace
@@ -300,7 +308,7 @@ void TControl::mousePressEvent(QMouseEvent* Event) {
   std::optional<TMouseButton> Button = Mouse_Button(Event->button());
   if (!Button)
     return;
-  QPoint At = Event->position().toPoint();
+  QPoint At = Delivered_Position(*this, Event);
   FLast_Mouse = TLast_Mouse::Press;
   FLast_Button = Event->button();
   if (*Button == mbLeft)
@@ -313,7 +321,7 @@ void TControl::mouseReleaseEvent(QMouseEvent* Event) {
   std::optional<TMouseButton> Button = Mouse_Button(Event->button());
   if (!Button)
     return;
-  QPoint At = Event->position().toPoint();
+  QPoint At = Delivered_Position(*this, Event);
   FLast_Mouse = TLast_Mouse::Release;
   FLast_Button = Event->button();
   TShiftState Shift = Shift_State(Event->modifiers(), Event->buttons() & ~Event->button());
@@ -344,7 +352,7 @@ void TControl::mouseDoubleClickEvent(QMouseEvent* Event) {
     if (!Self)
       return;
   }
-  QPoint At = Event->position().toPoint();
+  QPoint At = Delivered_Position(*this, Event);
   FLast_Mouse = TLast_Mouse::Press;
   FLast_Button = Event->button();
   if (*Button == mbLeft)
@@ -357,7 +365,7 @@ void TControl::mouseDoubleClickEvent(QMouseEvent* Event) {
 }
 
 void TControl::mouseMoveEvent(QMouseEvent* Event) {
-  QPoint At = Event->position().toPoint();
+  QPoint At = Delivered_Position(*this, Event);
   TShiftState Shift = Shift_State(Event->modifiers(), Event->buttons());
   Dispatch([&] { MouseMove(Shift, At.x(), At.y()); });
 }

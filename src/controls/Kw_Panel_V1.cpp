@@ -1,0 +1,228 @@
+#include "controls/Kw_Panel_V1.h"
+
+TKw_Panel_V1::TKw_Panel_V1(QWidget* AOwner)
+    : TCustomControl(AOwner), FOwn_Caption_Font(std::make_unique<TFont>()) {
+  FCaption_Font = FOwn_Caption_Font.get();
+  FCaption_Font->Set_Color(8421504);
+  SetBounds(1, 1, 75, 35);
+}
+
+TKw_Panel_V1::~TKw_Panel_V1() = default;
+
+// Setters ------------------------------------------------------------------------------------
+
+namespace {
+
+// Stores Value and reports whether it changed.
+template <class T> bool Store(T& Field, const T& Value) {
+  if (Field == Value)
+    return false;
+  Field = Value;
+  return true;
+}
+
+} // namespace
+
+void TKw_Panel_V1::Set_Color_Icon(TColor Value) {
+  if (Store(FColor_Icon, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Color_BorderTL(TColor Value) {
+  if (Store(FColor_BorderTL, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Color_BorderBR(TColor Value) {
+  if (Store(FColor_BorderBR, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Color_Ground(TColor Value) {
+  if (Store(FColor_Ground, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Color_Panel_On(TColor Value) {
+  if (Store(FColor_Panel_On, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Color_Panel_Off(TColor Value) {
+  if (Store(FColor_Panel_Off, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Color_Cadre(TColor Value) {
+  if (Store(FColor_Cadre, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Cadre_Visible(bool Value) {
+  if (!Store(FCadre_Visible, Value))
+    return;
+  // The close icon keeps clear of the frame.
+  Icmx = Value ? FCadre_Width + 3 : 5;
+  Icmy = Icmx;
+  Repaint();
+}
+
+void TKw_Panel_V1::Set_Cadre_Width(int Value) {
+  if (Store(FCadre_Width, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Icon_Visible(bool Value) {
+  if (Store(FIcon_Visible, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Panel_State(TState Value) {
+  if (Store(FPanel_State, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Caption_Font(TFont* Value) {
+  if (!Value || Value == FCaption_Font)
+    return;
+  FCaption_Font = Value;
+  Canvas->Font->Assign(*FCaption_Font);
+  Repaint();
+}
+
+void TKw_Panel_V1::Set_Caption(const std::string& Value) {
+  if (Store(FCaption, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Sizeable(bool Value) {
+  if (Store(FSizeable, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Movable(bool Value) {
+  if (!Store(FMovable, Value))
+    return;
+  if (!Value)
+    FAllow_MC_Change = false;
+  Repaint();
+}
+
+void TKw_Panel_V1::Set_Centered(bool Value) {
+  if (!Store(FCentered, Value))
+    return;
+  if (Value)
+    FMovable = false;
+  Repaint();
+}
+
+void TKw_Panel_V1::Set_Rounded(bool Value) {
+  if (Store(FRounded, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_NbPixRounded(int Value) {
+  if (Store(FNbPixRounded, Value))
+    Repaint();
+}
+
+void TKw_Panel_V1::Set_Force_Panel_Move(bool Value) {
+  if (!Store(FForce_Panel_Move, Value))
+    return;
+  if (Value) {
+    FPanel_Action = 9;
+    TPoint Cursor;
+    GetCursorPos(Cursor);
+    TPoint Grab = ScreenToClient(Cursor);
+    Xorg = Grab.X;
+    Yorg = Grab.Y;
+  } else {
+    FPanel_Action = 0;
+  }
+  Repaint();
+}
+
+void TKw_Panel_V1::Set_Allow_MC_Change(bool Value) {
+  if (Store(FAllow_MC_Change, Value))
+    Repaint();
+}
+
+// Operations ---------------------------------------------------------------------------------
+
+void TKw_Panel_V1::FillRoundedRect(int x1, int y1, int x2, int y2) {
+  TColor Pen_Color = Canvas->Pen->Color();
+  Canvas->FillRect(Rect(x1, y1, x2, y2));
+  Canvas->Pen->Set_Color(FColor_Ground);
+  int Pen_Width = Canvas->Pen->Width();
+  Canvas->Pen->Set_Width(1);
+  int N = FNbPixRounded;
+  // Column x1 + i loses N - i + 1 pixels: a right triangle with legs of N + 1 pixels.
+  for (int i = 0; i <= N + 1; ++i) {
+    Canvas->MoveTo(x1 + i, y1);
+    Canvas->LineTo(x1 + i, y1 + N - i + 1);
+  }
+  Canvas->Pen->Set_Width(Pen_Width);
+  Canvas->Pen->Set_Color(Pen_Color);
+}
+
+bool TKw_Panel_V1::Cursor_Inside_Pnl() {
+  TRect Window;
+  GetWindowRect(this, Window);
+  TPoint Cursor;
+  GetCursorPos(Cursor);
+  return Window.Left < Cursor.X && Cursor.X <= Window.Right && Window.Top <= Cursor.Y &&
+         Cursor.Y <= Window.Bottom;
+}
+
+void TKw_Panel_V1::Resize_Panel() {
+  if (FOnResize_Panel)
+    FOnResize_Panel(this);
+}
+
+void TKw_Panel_V1::Hide_Panel() {
+  Set_Visible(false);
+  FPanel_Action = 0;
+  if (FOnHide_Panel)
+    FOnHide_Panel(this);
+}
+
+void TKw_Panel_V1::Click() {
+  // A press that may start a drag, or that closes the panel, is no click.
+  if (!FSizeable && !FMovable && !Curcor_On_Icon)
+    TCustomControl::Click();
+}
+
+// Enter and leave ----------------------------------------------------------------------------
+
+void TKw_Panel_V1::CMMouseEnter() {
+  TCustomControl::MouseEnter();
+  if (FOnMouseEnter)
+    FOnMouseEnter(this);
+  if (FAllow_MC_Change)
+    Set_Cursor(crSizeAll);
+  FMouse_Over_Pnl = true;
+}
+
+void TKw_Panel_V1::CMMouseLeave() {
+  TCustomControl::MouseLeave();
+  if (FOnMouseLeave)
+    FOnMouseLeave(this);
+  Set_Cursor(crDefault);
+  FMouse_Over_Pnl = false;
+}
+
+void TKw_Panel_V1::PeekMessageMouseLeave() {
+  // Onto a child control: still over the panel.
+  if (Cursor_Inside_Pnl())
+    return;
+  FMouse_Over_Pnl = false;
+  if (FOnMouseLeave)
+    FOnMouseLeave(this);
+  if (FAllow_MC_Change)
+    Set_Cursor(crSizeAll);
+  Repaint();
+}
+
+void TKw_Panel_V1::SendMessageMouseLeave() {
+  TrackMouseEvent(this);
+}
