@@ -1,0 +1,215 @@
+// The graph's life, its properties and its curve operations.
+#include "controls/XY_Graph_V4.h"
+
+#include "platform/gui/Message_Box.h"
+
+#include <algorithm>
+
+TXY_Graph_V4::TXY_Graph_V4(QWidget* AOwner) : TGraphicControl(AOwner) {
+  for (TXY_Curve& Each : FXY_Curves)
+    Each.XY_Pixels.resize(Ng_Max);
+  SetBounds(5, 5, 100, 100);
+  FFont_Height = Width() / 10;
+  Set_Visible(true);
+  Canvas->Font->Set_Name("Arial");
+  Canvas->Pen->Set_Style(psSolid);
+  Canvas->Pen->Set_Mode(pmCopy);
+  Canvas->Pen->Set_Width(1);
+}
+
+TXY_Graph_V4::~TXY_Graph_V4() = default;
+
+void TXY_Graph_V4::ScaleX_Change() {
+  if (FScaleX_Change)
+    FScaleX_Change(this);
+}
+
+// Curves ---------------------------------------------------------------------------------------
+
+void TXY_Graph_V4::Plot(const double* X_Curve, const double* Y_Curve, int32_t Nbpts,
+                        int32_t No_Curve, TColor Curve_Color) {
+  if (No_Curve < 1)
+    return;
+  bool Was_Visible = Visible();
+  Set_Visible(false);
+  if (No_Curve > Nb_Curves_Max) {
+    ShowMessage("Ne peut supporter plus de 10 courbes...");
+    Set_Visible(Was_Visible);
+    return;
+  }
+  TXY_Curve& The_Curve = Curve(No_Curve);
+  if (The_Curve.Ptr_X)
+    Remove_Curve(No_Curve);
+  int Index = No_Curve - 1;
+  if (Nbpts > 0) {
+    Ptr_Courbe_X[Index] = std::make_unique_for_overwrite<double[]>(Nbpts);
+    Ptr_Courbe_Y[Index] = std::make_unique_for_overwrite<double[]>(Nbpts);
+    std::copy_n(X_Curve, Nbpts, Ptr_Courbe_X[Index].get());
+    std::copy_n(Y_Curve, Nbpts, Ptr_Courbe_Y[Index].get());
+  }
+  The_Curve.Ptr_X = Ptr_Courbe_X[Index].get();
+  The_Curve.Ptr_Y = Ptr_Courbe_Y[Index].get();
+  The_Curve.Nbpts = Nbpts;
+  The_Curve.Color = Curve_Color;
+  The_Curve.Show = true;
+  Compute_Limites();
+  Calcul_Dimensions();
+  for (int32_t No = 1; No <= Nb_Curves_Max; ++No)
+    Compute_Pixels_Coord(No);
+  // Showing the graph again is what repaints it in full.
+  Set_Visible(Was_Visible);
+  ScaleX_Change();
+}
+
+void TXY_Graph_V4::RePlot() {
+  // Hiding the graph would end the mouse capture of a slide in progress, and the mouse would
+  // be lost once it leaves the graph: while sliding, ask for the repaint instead.
+  const bool Hide = !FSliding_X;
+  bool Was_Visible = Visible();
+  if (Hide)
+    Set_Visible(false);
+  Compute_Limites();
+  Calcul_Dimensions();
+  for (int32_t No = 1; No <= Nb_Curves_Max; ++No)
+    if (Curve(No).Ptr_X)
+      Compute_Pixels_Coord(No);
+  if (Hide)
+    Set_Visible(Was_Visible);
+  else
+    Invalidate();
+}
+
+void TXY_Graph_V4::Erase_Curves(int32_t First, int32_t Last, bool Release) {
+  Canvas->Pen->Set_Style(psSolid);
+  Canvas->Pen->Set_Mode(pmCopy);
+  Canvas->Pen->Set_Color(FGround_Color);
+  for (int32_t No = First; No <= Last; ++No) {
+    TXY_Curve& The_Curve = Curve(No);
+    if (!The_Curve.Ptr_X)
+      continue;
+    The_Curve.Show = false;
+    Canvas->Polyline(std::span<const TPoint>(The_Curve.XY_Pixels.data(), The_Curve.Nb_Pixels));
+    if (Release) {
+      The_Curve.Ptr_X = nullptr;
+      The_Curve.Ptr_Y = nullptr;
+      Ptr_Courbe_X[No - 1].reset();
+      Ptr_Courbe_Y[No - 1].reset();
+    }
+  }
+  // The erased curve took grid dots with it.
+  Do_Plot_Grid();
+}
+
+void TXY_Graph_V4::Remove_Curve(int32_t No_Curve) {
+  if (Valid_Curve(No_Curve))
+    Erase_Curves(No_Curve, No_Curve, true);
+}
+
+void TXY_Graph_V4::Remove_All() {
+  Erase_Curves(1, Nb_Curves_Max, true);
+}
+
+void TXY_Graph_V4::Erase_Curve(int32_t No_Curve) {
+  if (Valid_Curve(No_Curve))
+    Erase_Curves(No_Curve, No_Curve, false);
+}
+
+void TXY_Graph_V4::Clear_All() {
+  Erase_Curves(1, Nb_Curves_Max, false);
+}
+
+void TXY_Graph_V4::Show_Curve(int32_t No_Curve) {
+  if (!Valid_Curve(No_Curve) || !Curve(No_Curve).Ptr_X)
+    return;
+  Curve(No_Curve).Show = true;
+  Invalidate();
+}
+
+// Properties -----------------------------------------------------------------------------------
+
+void TXY_Graph_V4::Set_WithGrid(bool Value) {
+  if (Value == FWithGrid)
+    return;
+  FWithGrid = Value;
+  RePlot();
+}
+
+void TXY_Graph_V4::Set_Legende_X(const std::string& Value) {
+  if (Value == FLegende_X)
+    return;
+  FLegende_X = Value;
+  Invalidate();
+}
+
+void TXY_Graph_V4::Set_Legende_Y(const std::string& Value) {
+  if (Value == FLegende_Y)
+    return;
+  FLegende_Y = Value;
+  Invalidate();
+}
+
+void TXY_Graph_V4::Set_Titre(const std::string& Value) {
+  if (Value == FTitre)
+    return;
+  FTitre = Value;
+  Invalidate();
+}
+
+void TXY_Graph_V4::Set_AutoScale_X(bool Value) {
+  if (Value == FAutoScale_X)
+    return;
+  FAutoScale_X = Value;
+  RePlot();
+}
+
+void TXY_Graph_V4::Set_AutoScale_Y(bool Value) {
+  if (Value == FAutoScale_Y)
+    return;
+  FAutoScale_Y = Value;
+  RePlot();
+}
+
+void TXY_Graph_V4::Set_Forced_Limit(double& Forced, double Value, bool Auto_Scale) {
+  if (Value == Forced)
+    return;
+  Forced = Value;
+  if (!Auto_Scale)
+    RePlot();
+}
+
+void TXY_Graph_V4::Set_Vmax_X(double Value) {
+  Set_Forced_Limit(FVmax_X_Forced, Value, FAutoScale_X);
+}
+
+void TXY_Graph_V4::Set_Vmin_X(double Value) {
+  Set_Forced_Limit(FVmin_X_Forced, Value, FAutoScale_X);
+}
+
+void TXY_Graph_V4::Set_Vmax_Y(double Value) {
+  Set_Forced_Limit(FVmax_Y_Forced, Value, FAutoScale_Y);
+}
+
+void TXY_Graph_V4::Set_Vmin_Y(double Value) {
+  Set_Forced_Limit(FVmin_Y_Forced, Value, FAutoScale_Y);
+}
+
+void TXY_Graph_V4::Set_No_Selected_Curve(int32_t Value) {
+  if (Value == FNo_Selected_Curve)
+    return;
+  FNo_Selected_Curve = Value;
+  RePlot();
+}
+
+void TXY_Graph_V4::Set_Axe_Color(TColor Value) {
+  if (Value == FAxe_Color)
+    return;
+  FAxe_Color = Value;
+  Invalidate();
+}
+
+void TXY_Graph_V4::Set_Ground_Color(TColor Value) {
+  if (Value == FGround_Color)
+    return;
+  FGround_Color = Value;
+  Invalidate();
+}
