@@ -20,3 +20,5 @@ std::string Extract_File_Ext(const std::string& Path);
 std::string Change_File_Ext(const std::string& Path, const std::string& Ext);
 // The directory holding the running program, with its trailing separator.
 std::string Program_Directory();
+// Tests run the program as if it lay in Directory; an empty text undoes it.
+void Set_Program_Directory(const std::string& Directory);

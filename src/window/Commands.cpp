@@ -1,0 +1,138 @@
+// The handlers of the command area: get a file, show its info, display a series, save it.
+#include "controls/Kw_Browse_V1.h"
+#include "controls/Kw_Button_V1.h"
+#include "controls/Kw_Panel_V1.h"
+#include "controls/Kw_Value_Button_V2.h"
+#include "controls/XY_Graph_V4.h"
+#include "data/Compute.h"
+#include "data/File_Uti.h"
+#include "data/Tarnel_Data.h"
+#include "platform/gui/Label.h"
+#include "window/File_Browse.h"
+#include "window/Panels.h"
+#include "window/Tarnel_Main.h"
+#include "window/Update_Affi.h"
+
+namespace {
+
+// After a change of block, emission, gate or show mode.
+void Refresh_Series() {
+  Check_Selections();
+  Update_Button_Value();
+  Extract_Selected_Series();
+  Show_Curves();
+}
+
+} // namespace
+
+void TMain_Scr::Btn_Get_FileChange_State(TObject* Sender) {
+  (void)Sender;
+  Btn_Get_File->Set_Status(Btn_Off);
+  Saved_Last_Used_FileName = Last_Used_FileName;
+  Saved_Last_Used_Directory = Last_Used_Directory;
+  const int32_t Former_Cmd_Ctrl = Cmd_Ctrl;
+  Cmd_Ctrl = 0;
+  Update_Button_Value();
+  Resize_Panel_GetFile();
+  Show_Panel(Pnl_GetFile);
+  Filters_Type = "(*.RQM)|*.RQM|  (*.*)|*.*";
+  Open_GetFile_Browse(".rqm");
+  Wait_For_Exit_Panel();
+
+  const auto Back_As_Before = [&] {
+    Last_Used_FileName = Saved_Last_Used_FileName;
+    Last_Used_Directory = Saved_Last_Used_Directory;
+    Cmd_Ctrl = Former_Cmd_Ctrl;
+    Update_Button_Value();
+  };
+  if (Exit_Panel == 2) {
+    Back_As_Before();
+  } else if (Exit_Panel == 1) {
+    int32_t Result = -1;
+    try {
+      Result = Read_File();
+    } catch (...) {
+      // The previous file is still loaded: the command area returns to where it was.
+      Hide_Panel(Pnl_GetFile);
+      Back_As_Before();
+      throw;
+    }
+    if (Result == 0) {
+      Lbl_Current_File->Set_Caption("Current file :" + Path_And_File_NameExt);
+      Btn_Display_IQ_Values->Set_Visible(true);
+      Btn_IQ_File_Info->Set_Visible(true);
+      Cmd_Ctrl = 2;
+      XY_Graph->Set_Visible(false);
+      XY_Graph->Remove_All();
+      Update_Button_Value();
+    }
+  }
+  Hide_Panel(Pnl_GetFile);
+}
+
+void TMain_Scr::Btn_Display_IQ_ValuesCLick(TObject* Sender) {
+  (void)Sender;
+  Btn_Display_IQ_Values->Set_Status(Btn_Off);
+  Cmd_Ctrl = 1;
+  Refresh_Series();
+}
+
+void TMain_Scr::Btn_IQ_File_InfoCLick(TObject* Sender) {
+  (void)Sender;
+  Cmd_Ctrl = 2;
+  Update_Button_Value();
+}
+
+void TMain_Scr::Btn_No_BlockNewValue(TObject* Sender) {
+  (void)Sender;
+  Selected_Block = Btn_No_Block->IntValue();
+  Refresh_Series();
+}
+
+void TMain_Scr::Btn_No_EmiNewValue(TObject* Sender) {
+  (void)Sender;
+  Selected_Emi = Btn_No_Emi->IntValue();
+  Refresh_Series();
+}
+
+void TMain_Scr::Btn_No_GateNewValue(TObject* Sender) {
+  (void)Sender;
+  Selected_Gate = Btn_No_Gate->IntValue();
+  Refresh_Series();
+}
+
+void TMain_Scr::Btn_Show_emissionChange_State(TObject* Sender) {
+  (void)Sender;
+  Show_Mode = 1;
+  Refresh_Series();
+}
+
+void TMain_Scr::Btn_Show_GateChange_State(TObject* Sender) {
+  (void)Sender;
+  Show_Mode = 2;
+  Refresh_Series();
+}
+
+void TMain_Scr::Btn_Save_BinaryChange_State(TObject* Sender) {
+  (void)Sender;
+  Save_Mode ^= 0x10;
+  Update_Button_Value();
+}
+
+void TMain_Scr::Btn_Save_ASCIIChange_State(TObject* Sender) {
+  (void)Sender;
+  Save_Mode ^= 0x20;
+  Update_Button_Value();
+}
+
+void TMain_Scr::Btn_IQ_Save_ExecuteCLick(TObject* Sender) {
+  (void)Sender;
+  Save_IQ_Values_On_File();
+}
+
+void TMain_Scr::Btn_Info_On_SaveCLick(TObject* Sender) {
+  (void)Sender;
+  Btn_Info_On_Save->Set_Status(Btn_Off);
+  Pnl_Saved_Info->Set_Visible(true);
+  Pnl_Saved_Info->BringToFront();
+}

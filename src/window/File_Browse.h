@@ -1,0 +1,51 @@
+// The get-file panel: drive, directory and file lists with a filter and a new-folder button,
+// built once and prepared each time the get-file command opens the panel. Every file selected
+// is written at once into the last used names and the paths the reader and the export use.
+#pragma once
+
+#include <string>
+
+#include "platform/gui/Types.h"
+
+class TLabel;
+class TDriveComboBox;
+class TDirectoryListBox;
+class TFileListBox;
+class TFilterComboBox;
+class TKw_Button_V1;
+class TEdit;
+class TImage;
+
+// Receives the events of the panel's lists and of the new-folder name field.
+class TBrowse_Method : public TObject {
+public:
+  void Drive_List_Change(TObject* Sender);
+  void Directory_List_Change(TObject* Sender);
+  void Files_List_Change(TObject* Sender);
+  void New_Directory(TObject* Sender);
+  void NewDirValueKeyPress(TObject* Sender, char32_t& Key);
+  void NewDirValueExit(TObject* Sender);
+  // Cuts the last element off a path.
+  void GoBackDir(std::string& Dir);
+};
+
+extern TBrowse_Method* Browse_Method;
+extern TLabel* Lbl_Drive;
+extern TDriveComboBox* Drive_List;
+extern TLabel* Lbl_Directory;
+extern TDirectoryListBox* Directory_List;
+extern TLabel* Lbl_Files;
+extern TFileListBox* Files_List;
+extern TFilterComboBox* Filters_List;
+extern TKw_Button_V1* Btn_New_Dir;
+extern TEdit* New_Dir_Value;
+extern TImage* New_Dir_Bitmap;
+extern int Dir_Selected;
+
+void Create_GetFile_Browse();
+// True when the last used file was found and selected.
+bool Open_GetFile_Browse(const std::string& File_extension);
+void Resize_Panel_GetFile();
+void Init_Display();
+// Whether Name can be made a folder in any directory: not empty, not "." or "..", no separator.
+bool Is_Usable_Folder_Name(const std::string& Name);

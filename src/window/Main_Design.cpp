@@ -1,0 +1,308 @@
+// The main window's design: every control with its parent, place, caption, visibility and
+// event, then the settings that give each kind of control its look.
+#include "controls/Kw_Browse_V1.h"
+#include "controls/Kw_Button_V1.h"
+#include "controls/Kw_Panel_V1.h"
+#include "controls/Kw_Value_Button_V2.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/Memo.h"
+#include "window/Tarnel_Main.h"
+
+namespace {
+
+constexpr TColor Blue_Grey = 7358528;
+constexpr TColor White = 16777215;
+constexpr TColor Black = 0;
+
+// ---- Kinds of panel ----
+
+enum class TPanel_Kind { Get_File, Message, Command_Area, Inner, Browse_Area };
+
+TKw_Panel_V1* Panel(TWinControl* Parent, int L, int T, int W, int H, TPanel_Kind Kind,
+                    bool Visible) {
+  auto* P = new TKw_Panel_V1(Parent);
+  P->Set_Parent(Parent);
+  P->SetBounds(L, T, W, H);
+  // No close icon: on these grounds it would not show, yet hide a panel someone waits for.
+  P->Set_Icon_Visible(false);
+  switch (Kind) {
+  case TPanel_Kind::Get_File:
+  case TPanel_Kind::Message:
+    P->Set_Sizeable(Kind == TPanel_Kind::Get_File);
+    P->Set_Movable(Kind == TPanel_Kind::Get_File);
+    P->Set_Centered(Kind == TPanel_Kind::Message);
+    P->Set_Rounded(true);
+    P->Set_NbPixRounded(10);
+    P->Set_Cadre_Visible(true);
+    P->Set_Cadre_Width(Kind == TPanel_Kind::Get_File ? 2 : 3);
+    P->Set_Color_Cadre(White);
+    P->Set_Color_Ground(Black);
+    P->Set_Color_Panel_On(11165021);
+    P->Set_Color_Panel_Off(Blue_Grey);
+    if (Kind == TPanel_Kind::Get_File)
+      P->Set_Cursor(crSizeAll);
+    break;
+  case TPanel_Kind::Command_Area:
+    P->Set_Sizeable(false);
+    P->Set_Movable(false);
+    P->Set_Rounded(false);
+    P->Set_Cadre_Width(0);
+    P->Set_Color_Ground(Black);
+    P->Set_Color_Panel_On(11378304);
+    P->Set_Color_Panel_Off(Blue_Grey);
+    break;
+  case TPanel_Kind::Inner:
+    P->Set_Rounded(false);
+    P->Set_Cadre_Visible(true);
+    P->Set_Cadre_Width(1);
+    P->Set_Color_Cadre(White);
+    P->Set_Color_Ground(Blue_Grey);
+    P->Set_Color_Panel_On(Blue_Grey);
+    P->Set_Color_Panel_Off(Blue_Grey);
+    break;
+  case TPanel_Kind::Browse_Area:
+    P->Set_Cadre_Visible(false);
+    P->Set_Rounded(true);
+    P->Set_NbPixRounded(10);
+    P->Set_Color_Ground(Blue_Grey);
+    P->Set_Color_Panel_On(Blue_Grey);
+    P->Set_Color_Panel_Off(Blue_Grey);
+    break;
+  }
+  P->Set_Visible(Visible);
+  return P;
+}
+
+// ---- Labels ----
+
+enum class TLabel_Kind { Plain, Title_Underlined, Title_Bold, Large };
+
+TLabel* Label(TWinControl* Parent, int L, int T, const std::string& Caption,
+              TLabel_Kind Kind = TLabel_Kind::Plain) {
+  auto* Lbl = new TLabel(Parent);
+  Lbl->Set_Parent(Parent);
+  Lbl->Set_ParentColor(false);
+  Lbl->Set_Color(Blue_Grey);
+  Lbl->Font->Set_Name("MS Sans Serif");
+  Lbl->Font->Set_Color(White);
+  Lbl->Font->Set_Height(Kind == TLabel_Kind::Plain ? -13 : -16);
+  if (Kind == TLabel_Kind::Title_Underlined)
+    Lbl->Font->Set_Style(TFontStyles{fsBold, fsUnderline});
+  else if (Kind == TLabel_Kind::Title_Bold)
+    Lbl->Font->Set_Style(TFontStyles{fsBold});
+  Lbl->Font_Changed();
+  Lbl->SetBounds(L, T, Lbl->Width(), Lbl->Height());
+  Lbl->Set_Caption(Caption);
+  return Lbl;
+}
+
+// ---- Buttons ----
+
+template <class TButton>
+TButton* Command_Button(TWinControl* Parent, int L, int T, int W, int H, const std::string& Caption,
+                        bool Visible, const char* Font_Name, bool Mouse_Over) {
+  auto* B = new TButton(Parent);
+  B->Set_Parent(Parent);
+  B->SetBounds(L, T, W, H);
+  B->Set_Width_Button(W);
+  B->Set_Height_Button(H);
+  B->Set_Caption(Caption);
+  B->Set_Caption_Pos(T_Inside);
+  B->Set_Caption_Yofs(-2);
+  B->Caption_Font()->Set_Name(Font_Name);
+  B->Set_Caption_Color(White);
+  B->Set_Caption_Height(-16);
+  B->Set_Image_Visible(false);
+  B->Set_Color_Button_On(9463136);
+  B->Set_Color_Button_Off(9463136);
+  B->Set_Color_MOver(9463136);
+  B->Set_Color_BorderTL(14734032);
+  B->Set_Color_BorderBR(8217936);
+  B->Set_Color_Ground(Blue_Grey);
+  B->Set_Rounded(true);
+  B->Set_NbPixRounded(5);
+  B->Set_Status(Btn_Off);
+  B->Set_Allow_MO_Change(Mouse_Over);
+  B->Set_Visible(Visible);
+  return B;
+}
+
+TKw_Button_V1* Push_Button(TWinControl* Parent, int L, int T, int W, int H,
+                           const std::string& Caption, bool Visible, bool Mouse_Over = false) {
+  return Command_Button<TKw_Button_V1>(Parent, L, T, W, H, Caption, Visible, "MS Sans Serif",
+                                       Mouse_Over);
+}
+
+TKw_Browse_V1* Browse_Button(TWinControl* Parent, int L, int T, int W, int H,
+                             const std::string& Caption, bool Visible) {
+  return Command_Button<TKw_Browse_V1>(Parent, L, T, W, H, Caption, Visible, "Tahoma", false);
+}
+
+TKw_Button_V1* Check_Button(TWinControl* Parent, int L, int T, int W, int H,
+                            const std::string& Caption) {
+  auto* B = new TKw_Button_V1(Parent);
+  B->Set_Parent(Parent);
+  B->SetBounds(L, T, W, H);
+  B->Set_Width_Button(15);
+  B->Set_Height_Button(15);
+  B->Set_Image_Name_On("Vu_12x12");
+  B->Set_Image_Name_Off("Cancel_12x12");
+  B->Set_Image_Size(20);
+  B->Set_Image_Position(On_Center);
+  B->Set_Image_Yofs(2);
+  B->Set_Image_Visible(true);
+  B->Set_Caption(Caption);
+  B->Set_Caption_Pos(T_right);
+  B->Set_Caption_Yofs(-2);
+  B->Set_Caption_Color(White);
+  B->Set_Caption_Height(-14);
+  B->Set_Color_Button_On(Blue_Grey);
+  B->Set_Color_Button_Off(Blue_Grey);
+  B->Set_Color_MOver(Blue_Grey);
+  B->Set_Color_BorderTL(Blue_Grey);
+  B->Set_Color_BorderBR(Blue_Grey);
+  B->Set_Color_Ground(Blue_Grey);
+  B->Set_Allow_MC_Change(true);
+  B->Set_Allow_MO_Change(false);
+  B->Set_Cursor(crHandPoint);
+  B->Set_Status(Btn_Off);
+  return B;
+}
+
+TKw_Value_Button_V1* Value_Button(TWinControl* Parent, int L, int T, int W, int H) {
+  auto* B = new TKw_Value_Button_V1(Parent);
+  B->Set_Parent(Parent);
+  B->SetBounds(L, T, W, H);
+  B->Set_Min(1);
+  B->Set_Max(1000000);
+  B->Set_Value(10);
+  B->Set_Increment(1);
+  B->Set_FloatFormat(ffFixed);
+  B->Set_Precision(8);
+  B->Set_Ndigit(0);
+  B->Set_Width_Edit_Zone(50);
+  B->Set_Height_Edit_Zone(16);
+  B->Set_Pot_Height_Ratio(5);
+  B->Set_Zoom_Factor(5);
+  B->Set_Marge(2);
+  B->Set_Caption_Pos(Kw_Value_Button_V2::T_Left);
+  B->Set_Edit_Color(White);
+  return B;
+}
+
+} // namespace
+
+void TMain_Scr::Create_Design() {
+  Set_Caption("RQMView");
+  Set_Color(Black);
+  Font->Set_Name("Tahoma");
+  Font->Set_Height(-11);
+  SetBounds(0, 0, 920, 933);
+  auto On = [this](void (TMain_Scr::*Method)(TObject*)) {
+    return [this, Method](TObject* Sender) { (this->*Method)(Sender); };
+  };
+
+  // Get-file panel
+  Pnl_GetFile = Panel(this, 280, 3, 383, 585, TPanel_Kind::Get_File, false);
+  Pnl_GetFile->Set_OnResize_Panel(On(&TMain_Scr::Pnl_GetFileResize_Panel));
+  Lbl_Pnl_GetFile = Label(Pnl_GetFile, 155, 12, "Get file", TLabel_Kind::Title_Underlined);
+  Pnl_GetFile_Browse = Panel(Pnl_GetFile, 12, 51, 360, 210, TPanel_Kind::Browse_Area, true);
+  Btn_Pnl_GetFile_Cancel = Push_Button(Pnl_GetFile, 193, 273, 80, 25, "Cancel", true);
+  Btn_Pnl_GetFile_Cancel->Set_OnChange_State(On(&TMain_Scr::Btn_Pnl_GetFile_CancelChange_State));
+  Btn_Pnl_GetFile_Accept = Push_Button(Pnl_GetFile, 289, 273, 80, 25, "Accept", true);
+  Btn_Pnl_GetFile_Accept->Set_OnChange_State(On(&TMain_Scr::Btn_Pnl_GetFile_AcceptChange_State));
+
+  // Message panel
+  Pnl_Info = Panel(this, 272, 420, 392, 132, TPanel_Kind::Message, false);
+  Lbl_Info_Title = Label(Pnl_Info, 0, 0, "", TLabel_Kind::Title_Bold);
+  Lbl_Info_Msg1 = Label(Pnl_Info, 0, 0, "");
+  Lbl_Info_Msg2 = Label(Pnl_Info, 0, 0, "");
+  Btn_Pnl_Info_Cancel = Push_Button(Pnl_Info, 212, 95, 80, 25, "Cancel", false, true);
+  Btn_Pnl_Info_Accept = Push_Button(Pnl_Info, 301, 94, 80, 25, "Accept", false, true);
+  Btn_Pnl_Info_Accept->Set_OnChange_State(On(&TMain_Scr::Btn_Pnl_Info_AcceptChange_State));
+
+  // Command area
+  Pnl_Cmd = Panel(this, 6, 591, 897, 335, TPanel_Kind::Command_Area, true);
+  Btn_Get_File = Browse_Button(Pnl_Cmd, 10, 13, 100, 25, "Get file", true);
+  Btn_Get_File->Set_OnChange_State(On(&TMain_Scr::Btn_Get_FileChange_State));
+  Lbl_Current_File = Label(Pnl_Cmd, 129, 17, "Current file : ");
+  Lbl_Current_File->Set_Visible(false);
+  Btn_Display_IQ_Values =
+      Browse_Button(Pnl_Cmd, 10, 45, 220, 25, "Display and save IQ values", false);
+  Btn_Display_IQ_Values->Set_OnCLick(On(&TMain_Scr::Btn_Display_IQ_ValuesCLick));
+  Btn_IQ_File_Info = Browse_Button(Pnl_Cmd, 234, 45, 80, 25, "File info", false);
+  Btn_IQ_File_Info->Set_OnCLick(On(&TMain_Scr::Btn_IQ_File_InfoCLick));
+
+  // File-info panel
+  Pnl_IQ_File_Info = Panel(Pnl_Cmd, 489, 73, 376, 187, TPanel_Kind::Inner, false);
+  TKw_Panel_V1* P = Pnl_IQ_File_Info;
+  Lbl_IQFile_Title = Label(P, 102, 10, "IQ file acquisition info", TLabel_Kind::Title_Underlined);
+  Lbl_Nb_Blocks_On_File = Label(P, 52, 40, "Number of blocks on file :");
+  Lbl_Nb_Blocks = Label(P, 211, 40, "100");
+  Lbl_IQacqui_info = Label(P, 75, 58, "Each block contains :");
+  Lbl_Nb_PRF = Label(P, 209, 59, "1233 emissions");
+  Label1 = Label(P, 58, 80, "Each emission contains: ");
+  Lbl_Nb_gates = Label(P, 209, 80, "1234 gates");
+  Lbl_First_Gate_Depth = Label(P, 107, 101, "First gate deph :");
+  Lbl_First_Gate_Depth_mm = Label(P, 211, 100, "112 mm");
+  Lbl_Resolution = Label(P, 51, 123, "Distance between gates :");
+  Lbl_Resolution_mm = Label(P, 209, 123, "112 mm");
+  Lbl_PRF = Label(P, 167, 146, "PRF :");
+  Lbl_PRF_us = Label(P, 210, 146, "112 us");
+
+  // Display panel
+  Pnl_IQ_Display = Panel(Pnl_Cmd, 14, 74, 464, 234, TPanel_Kind::Inner, false);
+  P = Pnl_IQ_Display;
+  Lbl_Display_Title = Label(P, 214, 14, "Display IQ", TLabel_Kind::Title_Underlined);
+  Lbl_IQ_FRom_Block = Label(P, 56, 53, "Diaplay IQ values from block");
+  Btn_No_Block = Value_Button(P, 235, 49, 58, 24);
+  Btn_No_Block->Set_OnNewValue(On(&TMain_Scr::Btn_No_BlockNewValue));
+  Btn_Show_emission = Check_Button(P, 19, 90, 205, 15, "Display all gates from emission");
+  Btn_Show_emission->Set_OnChange_State(On(&TMain_Scr::Btn_Show_emissionChange_State));
+  Btn_No_Emi = Value_Button(P, 235, 85, 58, 24);
+  Btn_No_Emi->Set_OnNewValue(On(&TMain_Scr::Btn_No_EmiNewValue));
+  Btn_Show_Gate = Check_Button(P, 17, 121, 205, 15, "Display all emissions from gate");
+  Btn_Show_Gate->Set_OnChange_State(On(&TMain_Scr::Btn_Show_GateChange_State));
+  Btn_No_Gate = Value_Button(P, 235, 117, 58, 24);
+  Btn_No_Gate->Set_OnNewValue(On(&TMain_Scr::Btn_No_GateNewValue));
+  Lbl_IQ_Save = Label(P, 36, 180, "Save displayed IQ values", TLabel_Kind::Large);
+  Btn_Save_Binary = Check_Button(P, 238, 169, 97, 15, "On Binary file");
+  Btn_Save_Binary->Set_OnChange_State(On(&TMain_Scr::Btn_Save_BinaryChange_State));
+  Btn_Save_ASCII = Check_Button(P, 240, 196, 92, 15, "On ASCII file");
+  Btn_Save_ASCII->Set_OnChange_State(On(&TMain_Scr::Btn_Save_ASCIIChange_State));
+  Btn_IQ_Save_Execute = Browse_Button(P, 350, 163, 100, 25, "Do save", true);
+  Btn_IQ_Save_Execute->Set_OnCLick(On(&TMain_Scr::Btn_IQ_Save_ExecuteCLick));
+  Btn_Info_On_Save = Browse_Button(P, 349, 194, 100, 25, "Info on save", true);
+  Btn_Info_On_Save->Set_OnCLick(On(&TMain_Scr::Btn_Info_On_SaveCLick));
+
+  // Saved-files panel
+  Pnl_Saved_Info = Panel(this, 272, 342, 392, 289, TPanel_Kind::Message, false);
+  Lbl_Saved_Info_Title =
+      Label(Pnl_Saved_Info, 33, 11, "Structure of the saved files", TLabel_Kind::Title_Bold);
+  Memo_info = new TMemo(Pnl_Saved_Info);
+  Memo_info->Set_Parent(Pnl_Saved_Info);
+  Memo_info->SetBounds(32, 39, 339, 203);
+  Memo_info->Set_Lines({
+      "Binary structure of the saved IQ file",
+      std::string(43, '-'),
+      "I value of gate 1, small integer (2 bytes),",
+      "followed by Q value of gate 1, small integer (2 bytes).",
+      "",
+      "This structure is repeated for all IQ couples",
+      "",
+      "ASCII structure of the saved IQ file",
+      std::string(44, '-'),
+      "1 integer for I,",
+      "followed by a space character,",
+      "followed by 1 integer for Q.",
+      "followed by cariage return - line feed",
+      "",
+      "This structure is repeated for all IQ couples",
+  });
+  Memo_info->Set_ReadOnly(true);
+  Btn_Saved_Info_Close = Push_Button(Pnl_Saved_Info, 290, 251, 80, 25, "Continue", true, true);
+  Btn_Saved_Info_Close->Set_OnChange_State(On(&TMain_Scr::Btn_Saved_Info_CloseChange_State));
+
+  OnResize = On(&TMain_Scr::FormResize);
+  OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+}

@@ -1,0 +1,55 @@
+#include "window/Panels.h"
+
+#include "controls/Kw_Panel_V1.h"
+#include "data/Tarnel_Data.h"
+#include "platform/gui/Application.h"
+
+namespace {
+constexpr int32_t Stack_Size = 20;
+bool Waits_Ended = false;
+
+void Bring_Back(TKw_Panel_V1* Panel) {
+  Panel->Set_Visible(true);
+  Panel->BringToFront();
+  Panel->Repaint();
+}
+} // namespace
+
+void Show_Panel(TKw_Panel_V1* Panel) {
+  // A full stack keeps its entries: the panel is shown but not pushed over the last one.
+  if (Current_Open_Panel_Indice < Stack_Size) {
+    Current_Open_Panel_Indice += 1;
+    Current_Open_Panel[Current_Open_Panel_Indice] = Panel;
+  }
+  Bring_Back(Panel);
+  Exit_Panel = 0;
+}
+
+void Hide_Panel(TKw_Panel_V1* Panel) {
+  (void)Panel; // callers pass the panel on top
+  if (Current_Open_Panel_Indice < 1)
+    return;
+  Current_Open_Panel[Current_Open_Panel_Indice]->Set_Visible(false);
+  Current_Open_Panel[Current_Open_Panel_Indice] = nullptr;
+  Current_Open_Panel_Indice -= 1;
+  if (Current_Open_Panel_Indice > 0) {
+    Bring_Back(Current_Open_Panel[Current_Open_Panel_Indice]);
+    Exit_Panel = 0;
+  }
+}
+
+void Wait_For_Exit_Panel() {
+  Application->Wait_Until([] { return Exit_Panel != 0 || Waits_Ended; });
+  if (Waits_Ended && Exit_Panel == 0)
+    Exit_Panel = 2;
+}
+
+void Begin_Panel_Waits() {
+  Waits_Ended = false;
+}
+
+void End_Panel_Waits() {
+  Waits_Ended = true;
+  if (Exit_Panel == 0)
+    Exit_Panel = 2;
+}

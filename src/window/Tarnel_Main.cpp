@@ -1,0 +1,119 @@
+// The main window's life: creation, the deferred start-up, layout on resize, shutdown, and the
+// buttons of the floating panels.
+#include "window/Tarnel_Main.h"
+
+#include "controls/Kw_Button_V1.h"
+#include "controls/Kw_Panel_V1.h"
+#include "controls/XY_Graph_V4.h"
+#include "data/File_Uti_Cfg.h"
+#include "data/Hooks.h"
+#include "data/Tarnel_Data.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Open_Dialog.h"
+#include "platform/system/Paths.h"
+#include "window/File_Browse.h"
+#include "window/Info.h"
+#include "window/Panels.h"
+#include "window/Window_Place.h"
+
+TMain_Scr* Main_Scr = nullptr;
+
+TMain_Scr::TMain_Scr(QWidget* AOwner) : TForm(AOwner) {
+  Main_Scr = this;
+  Begin_Panel_Waits();
+  Create_Design();
+  FormCreate(this);
+}
+
+TMain_Scr::~TMain_Scr() {
+  Set_Show_Info_Hook(nullptr);
+  Set_Open_Dialog_Hook(nullptr);
+  if (Main_Scr == this)
+    Main_Scr = nullptr;
+  XY_Graph = nullptr;
+  OpenDialog = nullptr;
+}
+
+void TMain_Scr::FormCreate(TObject* Sender) {
+  (void)Sender;
+  Prog_Dir = Program_Directory();
+  Ptr_Mem_Pro_Base = nullptr;
+  Ptr_Mem_Pro_Max = nullptr;
+  Load_Cfg_File(ClientWidth(), ClientHeight());
+  Create_GetFile_Browse();
+  XY_Graph = new TXY_Graph_V4(this);
+  XY_Graph->Set_Parent(this);
+  XY_Graph->Set_Ground_Color(Graphique_Ground_Color);
+  XY_Graph->Set_Visible(false);
+  XY_Graph->SendToBack();
+  OpenDialog = new TOpenDialog(this);
+  // The data code speaks to the user through the message panel and this dialog.
+  Set_Show_Info_Hook(Show_Info);
+  Set_Open_Dialog_Hook([](const std::string& Initial_Dir, std::string& Chosen) {
+    OpenDialog->InitialDir = Initial_Dir;
+    if (!OpenDialog->Execute())
+      return false;
+    Chosen = OpenDialog->FileName;
+    return true;
+  });
+  Application->OnIdle = [this](TObject* S, bool& Done) { GoInitialize(S, Done); };
+}
+
+void TMain_Scr::GoInitialize(TObject* Sender, bool& Done) {
+  (void)Sender;
+  Place_Window(this, Read_Cfg_File());
+  Cmd_Ctrl = 0;
+  Current_Open_Panel_Indice = 0;
+  Application->OnIdle = nullptr;
+  Done = true;
+}
+
+void TMain_Scr::FormResize(TObject* Sender) {
+  (void)Sender;
+  const int W = ClientWidth();
+  const int H = ClientHeight();
+  Pnl_Cmd->SetBounds(5, H - Pnl_Cmd->Height() - 10, W - 10, Pnl_Cmd->Height());
+  Pnl_GetFile->Repaint();
+  if (XY_Graph != nullptr) {
+    XY_Graph->SetBounds(5, 5, W - 10, Pnl_Cmd->Top() - 10);
+    XY_Graph->Repaint();
+  }
+}
+
+void TMain_Scr::FormClose(TObject* Sender, TCloseAction& Action) {
+  (void)Sender;
+  (void)Action;
+  // A wait for a panel's answer must not outlive the window: nobody could answer it.
+  End_Panel_Waits();
+  End_And_Close(TWindow_Place{Top(), Left(), ClientWidth(), ClientHeight()});
+}
+
+void TMain_Scr::Pnl_GetFileResize_Panel(TObject* Sender) {
+  (void)Sender;
+  Resize_Panel_GetFile();
+  Pnl_GetFile->Repaint();
+}
+
+void TMain_Scr::Btn_Pnl_GetFile_AcceptChange_State(TObject* Sender) {
+  (void)Sender;
+  Btn_Pnl_GetFile_Accept->Set_Status(Btn_Off);
+  Exit_Panel = 1;
+}
+
+void TMain_Scr::Btn_Pnl_GetFile_CancelChange_State(TObject* Sender) {
+  (void)Sender;
+  Btn_Pnl_GetFile_Cancel->Set_Status(Btn_Off);
+  Exit_Panel = 2;
+}
+
+void TMain_Scr::Btn_Pnl_Info_AcceptChange_State(TObject* Sender) {
+  (void)Sender;
+  Btn_Pnl_Info_Accept->Set_Status(Btn_Off);
+  Exit_Panel = 1;
+}
+
+void TMain_Scr::Btn_Saved_Info_CloseChange_State(TObject* Sender) {
+  (void)Sender;
+  Btn_Saved_Info_Close->Set_Status(Btn_Off);
+  Pnl_Saved_Info->Set_Visible(false);
+}

@@ -1,0 +1,121 @@
+#include "window/Update_Affi.h"
+
+#include "controls/Kw_Browse_V1.h"
+#include "controls/Kw_Button_V1.h"
+#include "controls/Kw_Panel_V1.h"
+#include "controls/Kw_Value_Button_V2.h"
+#include "controls/XY_Graph_V4.h"
+#include "data/Compute.h"
+#include "data/Tarnel_Data.h"
+#include "platform/gui/Label.h"
+#include "platform/system/Text_Format.h"
+#include "window/Tarnel_Main.h"
+
+#include <string>
+
+namespace {
+
+void Set_Range_And_Value(TKw_Value_Button_V1* Button, int32_t Max, int32_t Value) {
+  Button->Set_Max(Max);
+  Button->Set_Value(Value);
+}
+
+void Set_On(TKw_Button_V1* Button, bool On) {
+  Button->Set_Status(On ? Btn_On : Btn_Off);
+}
+
+void Set_Text(TLabel* Label, const std::string& Text) {
+  Label->Set_Caption(Text);
+}
+
+} // namespace
+
+void Update_Button_Value() {
+  TMain_Scr* F = Main_Scr;
+  F->Pnl_IQ_Display->Set_Left(5);
+  F->Pnl_IQ_Display->Set_Top(F->Btn_Display_IQ_Values->Top() + F->Btn_Display_IQ_Values->Height() +
+                             2);
+  F->Pnl_IQ_File_Info->Set_Left(F->Pnl_IQ_Display->Left());
+  F->Pnl_IQ_File_Info->Set_Top(F->Pnl_IQ_Display->Top());
+
+  Set_Range_And_Value(F->Btn_No_Emi, Acqui_IQ_Nprf, Selected_Emi);
+  Set_Range_And_Value(F->Btn_No_Gate, Acqui_IQ_Nb_Gates, Selected_Gate);
+  Set_Range_And_Value(F->Btn_No_Block, Nb_Blocks, Selected_Block);
+
+  if (Show_Mode == 1) {
+    Set_On(F->Btn_Show_emission, true);
+    Set_On(F->Btn_Show_Gate, false);
+  } else if (Show_Mode == 2) {
+    Set_On(F->Btn_Show_emission, false);
+    Set_On(F->Btn_Show_Gate, true);
+  }
+  Set_On(F->Btn_Save_Binary, (Save_Mode & 0x10) != 0);
+  Set_On(F->Btn_Save_ASCII, (Save_Mode & 0x20) != 0);
+
+  Set_Text(F->Lbl_Nb_Blocks, std::to_string(Nb_Blocks));
+  Set_Text(F->Lbl_Nb_PRF, std::to_string(Acqui_IQ_Nprf) + " emissions");
+  Set_Text(F->Lbl_Nb_gates, std::to_string(Acqui_IQ_Nb_Gates) + " gates");
+  Set_Text(F->Lbl_Resolution_mm,
+           Float_To_Str_Fixed(Resolution_mm, 3, 2, Locale_Decimal_Separator()) + " mm");
+  Set_Text(F->Lbl_PRF_us, std::to_string(PRF_Periode_us) + " us");
+  // Only a depth this file announced; never one left over from another file.
+  Set_Text(F->Lbl_First_Gate_Depth_mm,
+           Nb_Gate_Depth > 0
+               ? Float_To_Str_Fixed(Gate_Depth[1], 15, 1, Locale_Decimal_Separator()) + " mm"
+               : std::string("-"));
+
+  F->Btn_Display_IQ_Values->Set_Visible(true);
+  F->Btn_IQ_File_Info->Set_Visible(true);
+  F->Lbl_Current_File->Set_Visible(true);
+  switch (Cmd_Ctrl) {
+  case 0:
+    F->Btn_Display_IQ_Values->Set_Visible(false);
+    Set_On(F->Btn_Display_IQ_Values, false);
+    F->Btn_IQ_File_Info->Set_Visible(false);
+    Set_On(F->Btn_IQ_File_Info, false);
+    F->Lbl_Current_File->Set_Visible(false);
+    F->Pnl_IQ_Display->Set_Visible(false);
+    F->Pnl_IQ_File_Info->Set_Visible(false);
+    break;
+  case 1:
+    Set_On(F->Btn_Display_IQ_Values, true);
+    Set_On(F->Btn_IQ_File_Info, false);
+    F->Pnl_IQ_Display->Set_Visible(true);
+    F->Pnl_IQ_File_Info->Set_Visible(false);
+    break;
+  case 2:
+    Set_On(F->Btn_Display_IQ_Values, false);
+    Set_On(F->Btn_IQ_File_Info, true);
+    F->Pnl_IQ_Display->Set_Visible(false);
+    F->Pnl_IQ_File_Info->Set_Visible(true);
+    break;
+  default:
+    break;
+  }
+}
+
+void Show_Curves() {
+  XY_Graph->Set_Visible(true);
+  XY_Graph->Remove_All();
+  int32_t N = 0;
+  if (Show_Mode == 1)
+    N = Acqui_IQ_Nb_Gates;
+  else if (Show_Mode == 2)
+    N = Acqui_IQ_Nprf;
+  else
+    return;
+  if (Xvalues.size() < size_t(N) + 1)
+    Xvalues.resize(size_t(N) + 1);
+  for (int32_t I = 1; I <= N; ++I)
+    Xvalues[size_t(I)] = I;
+  // A series is never longer than the extracted one.
+  if (Val_I.size() < size_t(N) + 1 || Val_Q.size() < size_t(N) + 1)
+    return;
+  XY_Graph->Plot(&Xvalues[1], &Val_I[1], N, 1, 16711680);
+  XY_Graph->Plot(&Xvalues[1], &Val_Q[1], N, 2, 255);
+}
+
+void Extract_Selected_Series() {
+  if (Check_Selections())
+    Get_IQ_Values();
+}

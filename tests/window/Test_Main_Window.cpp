@@ -1,0 +1,226 @@
+#include "Window_Fixture.h"
+
+#include "controls/XY_Graph_V4.h"
+#include "data/File_Uti_Cfg.h"
+#include "platform/gui/Label.h"
+#include "platform/system/Files.h"
+#include "window/Info.h"
+#include "window/Panels.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstring>
+
+namespace {
+
+class Main_Window : public Window_Test {};
+
+} // namespace
+
+TEST_F(Main_Window, FirstStartWritesTheDefaultsAndPlacesTheWindow) {
+  Start();
+  const std::string B = Cfg_Bytes();
+  ASSERT_EQ(B.size(), 168u);
+  EXPECT_EQ(Int_At(B, 0), 50);
+  EXPECT_EQ(Int_At(B, 4), 50);
+  EXPECT_EQ(Int_At(B, 8), 820);
+  EXPECT_EQ(Int_At(B, 12), 883);
+  EXPECT_EQ(B.substr(16, 8), std::string("\x07") + "d:\\data");
+  EXPECT_EQ(B.substr(81, 12), std::string("\x0B") + "qexdata.rqm");
+  EXPECT_EQ(Int_At(B, 148), 1);
+  EXPECT_EQ(Int_At(B, 164), 33);
+
+  EXPECT_EQ(Form->Left(), 50);
+  EXPECT_EQ(Form->Top(), 50);
+  EXPECT_EQ(Form->ClientWidth(), 820);
+  EXPECT_EQ(Form->ClientHeight(), 883);
+  EXPECT_EQ(Form->Caption(), "RQMView");
+  EXPECT_EQ(Cmd_Ctrl, 0);
+  EXPECT_EQ(Current_Open_Panel_Indice, 0);
+  EXPECT_EQ(Last_Used_Directory, "d:\\data");
+  // Only "Get file" is offered; the graph is created white and hidden.
+  EXPECT_TRUE(Form->Btn_Get_File->Visible());
+  EXPECT_FALSE(Form->Btn_Display_IQ_Values->Visible());
+  EXPECT_FALSE(Form->Btn_IQ_File_Info->Visible());
+  ASSERT_NE(XY_Graph, nullptr);
+  EXPECT_FALSE(XY_Graph->Visible());
+  EXPECT_EQ(XY_Graph->Ground_Color(), TColor(16777215));
+  Review_Window(Form, "window_at_start");
+}
+
+TEST_F(Main_Window, ShortConfigurationIsReplacedAndALongerOneKeepsItsTail) {
+  std::ofstream(Cfg_Path(), std::ios::binary) << std::string(100, 'x');
+  Start();
+  EXPECT_EQ(Cfg_Bytes().size(), 168u);
+  delete Form;
+  Form = nullptr;
+
+  std::string Long = Cfg_Bytes() + std::string(32, 'T');
+  std::ofstream(Cfg_Path(), std::ios::binary | std::ios::trunc) << Long;
+  Start();
+  Form->Set_Left(120);
+  Form->Set_Top(80);
+  Form->Set_ClientWidth(1000);
+  Form->Set_ClientHeight(700);
+  Form->Close();
+  const std::string B = Cfg_Bytes();
+  ASSERT_EQ(B.size(), 200u);
+  EXPECT_EQ(B.substr(168), std::string(32, 'T'));
+  EXPECT_EQ(Int_At(B, 0), 80);
+  EXPECT_EQ(Int_At(B, 4), 120);
+  EXPECT_EQ(Int_At(B, 8), 1000);
+  EXPECT_EQ(Int_At(B, 12), 700);
+}
+
+TEST_F(Main_Window, ResizeLaysOutTheCommandAreaAndTheGraph) {
+  Start();
+  Form->Set_ClientWidth(1000);
+  Form->Set_ClientHeight(800);
+  Application->ProcessMessages();
+  EXPECT_EQ(Form->Pnl_Cmd->Left(), 5);
+  EXPECT_EQ(Form->Pnl_Cmd->Top(), 455);
+  EXPECT_EQ(Form->Pnl_Cmd->Width(), 990);
+  EXPECT_EQ(Form->Pnl_Cmd->Height(), 335);
+  EXPECT_EQ(XY_Graph->Left(), 5);
+  EXPECT_EQ(XY_Graph->Top(), 5);
+  EXPECT_EQ(XY_Graph->Width(), 990);
+  EXPECT_EQ(XY_Graph->Height(), 445);
+}
+
+TEST_F(Main_Window, StoredPlaceOffEveryScreenIsBroughtBack) {
+  Set_Program_Directory((Dir / "prog").string());
+  Prog_Dir = (Dir / "prog").string() + "/";
+  File_Name = Cfg_Path();
+  Create_Default_Cfg_File(920, 933);
+  Data_Cfg.Scr_Left = -5000;
+  Data_Cfg.Scr_Top = 90000;
+  Data_Cfg.Scr_Width = 5;
+  Data_Cfg.Scr_Height = 1 << 30;
+  Data_Cfg.Show_Mode = 9;
+  Data_Cfg.Selected_Block = -3;
+  {
+    std::ofstream F(Cfg_Path(), std::ios::binary | std::ios::trunc);
+    F.write(reinterpret_cast<const char*>(&Data_Cfg), sizeof(Data_Cfg));
+  }
+  const std::string Stored = Cfg_Bytes();
+  Start();
+  const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(Screen.intersects(QRect(Form->Left(), Form->Top(), Form->Width(), Form->Height())));
+  EXPECT_GE(Form->ClientWidth(), 320);
+  EXPECT_LE(Form->ClientHeight(), 8192);
+  EXPECT_EQ(Show_Mode, 1);
+  EXPECT_EQ(Selected_Block, 1);
+  EXPECT_EQ(Cfg_Bytes(), Stored) << "the stored file is not rewritten at start";
+}
+
+TEST_F(Main_Window, FailedWriteAtCloseIsShownAndTheWindowStillCloses) {
+  Start();
+  TMessage_Recorder Recorder;
+  Set_File_Fault_Hook([](TFile_Op Op, const std::string&) { return Op == TFile_Op::Write; });
+  Form->Close();
+  Set_File_Fault_Hook(nullptr);
+  Application->ProcessMessages();
+  EXPECT_FALSE(Form->isVisible());
+  ASSERT_EQ(Recorder.Texts.size(), 1u);
+  EXPECT_NE(Recorder.Texts[0].find("Tarnel.Cfg"), std::string::npos);
+}
+
+TEST_F(Main_Window, PanelStackBringsTheRightPanelBack) {
+  Start();
+  TKw_Panel_V1* A = Form->Pnl_GetFile;
+  TKw_Panel_V1* B = Form->Pnl_Saved_Info;
+  Show_Panel(A);
+  Exit_Panel = 5;
+  Show_Panel(B);
+  EXPECT_EQ(Current_Open_Panel_Indice, 2);
+  EXPECT_EQ(Exit_Panel, 0);
+  EXPECT_TRUE(B->Visible());
+  Exit_Panel = 5;
+  Hide_Panel(B);
+  EXPECT_FALSE(B->Visible());
+  EXPECT_TRUE(A->Visible());
+  EXPECT_EQ(Current_Open_Panel_Indice, 1);
+  EXPECT_EQ(Exit_Panel, 0);
+  Exit_Panel = 5;
+  Hide_Panel(A);
+  EXPECT_FALSE(A->Visible());
+  EXPECT_EQ(Current_Open_Panel_Indice, 0);
+  EXPECT_EQ(Exit_Panel, 5) << "with the stack empty the answer stays";
+  Hide_Panel(A);
+  EXPECT_EQ(Current_Open_Panel_Indice, 0);
+
+  // A full stack is never written past.
+  for (int I = 0; I < 25; ++I)
+    Show_Panel(I % 2 ? A : B);
+  EXPECT_EQ(Current_Open_Panel_Indice, 20);
+  for (int I = 0; I < 25; ++I)
+    Hide_Panel(nullptr);
+  EXPECT_EQ(Current_Open_Panel_Indice, 0);
+}
+
+TEST_F(Main_Window, MessagePanelLayoutAndAnswer) {
+  Start();
+  TMain_Scr* F = Form;
+  bool Checked = false;
+  Later([&] {
+    EXPECT_TRUE(F->Pnl_Info->Visible());
+    EXPECT_TRUE(F->Lbl_Info_Title->Visible());
+    EXPECT_TRUE(F->Lbl_Info_Msg1->Visible());
+    EXPECT_FALSE(F->Lbl_Info_Msg2->Visible());
+    EXPECT_FALSE(F->Btn_Pnl_Info_Cancel->Visible());
+    EXPECT_TRUE(F->Btn_Pnl_Info_Accept->Visible());
+    EXPECT_EQ(F->Btn_Pnl_Info_Accept->Caption(), "Continue");
+    EXPECT_EQ(F->Lbl_Info_Title->Top(), 5);
+    EXPECT_EQ(F->Lbl_Info_Title->Left(), (F->Pnl_Info->Width() - F->Lbl_Info_Title->Width()) / 2);
+    EXPECT_EQ(F->Lbl_Info_Msg1->Top(), 5 + F->Lbl_Info_Title->Height() + 5);
+    // The accept button in the bottom right corner.
+    EXPECT_EQ(F->Btn_Pnl_Info_Accept->Left(),
+              F->Pnl_Info->Width() - F->Btn_Pnl_Info_Accept->Width_Button() - 5);
+    EXPECT_EQ(F->Btn_Pnl_Info_Accept->Top(),
+              F->Pnl_Info->Height() - F->Btn_Pnl_Info_Accept->Height_Button() - 5);
+    Review_Window(Form, "message_panel");
+    Checked = true;
+    Click(F->Btn_Pnl_Info_Accept);
+  });
+  EXPECT_EQ(Show_Info("NOT AN IQ FILE", "The selected file can not be used", "", "", "Continue"),
+            1);
+  EXPECT_TRUE(Checked);
+  EXPECT_FALSE(F->Pnl_Info->Visible());
+  EXPECT_EQ(Exit_Panel, 1) << "an empty stack keeps the answer";
+
+  // Without a title the line stands where it stands under one.
+  int Title_Top = F->Lbl_Info_Title->Top(), Title_Height = F->Lbl_Info_Title->Height();
+  Later([&] {
+    EXPECT_FALSE(F->Lbl_Info_Title->Visible());
+    EXPECT_EQ(F->Lbl_Info_Msg1->Top(), Title_Top + Title_Height + 5);
+    Click(F->Btn_Pnl_Info_Accept);
+  });
+  EXPECT_EQ(Show_Info("", "Select a file type", "", "", "Continue"), 1);
+
+  // With the get-file panel on the stack it comes back to the front and the answer is reset.
+  Show_Panel(F->Pnl_GetFile);
+  Later([&] { Click(F->Btn_Pnl_Info_Accept); });
+  EXPECT_EQ(Show_Info("IQ Values saved on file", "", "", "", "Continue"), 1);
+  EXPECT_TRUE(F->Pnl_GetFile->Visible());
+  EXPECT_EQ(Exit_Panel, 0);
+  Hide_Panel(F->Pnl_GetFile);
+}
+
+TEST_F(Main_Window, NestedMessagesReturnInnermostFirst) {
+  Start();
+  TMain_Scr* F = Form;
+  std::vector<std::string> Order;
+  Later([&] {
+    // A second message while the first waits.
+    Later([&] { Click(F->Btn_Pnl_Info_Accept); });
+    Order.push_back("inner " + std::to_string(Show_Info("Inner", "", "", "", "Continue")));
+  });
+  Order.push_back("outer " + std::to_string(Show_Info("Outer", "", "", "", "Continue")));
+  EXPECT_EQ(Order, (std::vector<std::string>{"inner 1", "outer 1"}));
+}
+
+TEST_F(Main_Window, ClosingTheWindowEndsAWaitForAnAnswer) {
+  Start();
+  Later([&] { Form->Close(); });
+  EXPECT_EQ(Show_Info("Waiting", "", "", "", "Continue"), 2);
+}

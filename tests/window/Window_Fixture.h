@@ -1,0 +1,77 @@
+// The main window in a program directory of the test's own, shown offscreen.
+#pragma once
+
+#include "Gui_Fixture.h"
+
+#include "controls/Kw_Browse_V1.h"
+#include "controls/Kw_Button_V1.h"
+#include "controls/Kw_Panel_V1.h"
+#include "data/Tarnel_Data.h"
+#include "platform/system/Paths.h"
+#include "window/Tarnel_Main.h"
+
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+class Window_Test : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Dir = std::filesystem::temp_directory_path() /
+          ("tarnel_window_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(Dir);
+    std::filesystem::create_directories(Dir / "prog");
+    Set_Program_Directory((Dir / "prog").string());
+  }
+  void TearDown() override {
+    if (Form) {
+      Form->Close();
+      delete Form;
+      Form = nullptr;
+    }
+    Application->ProcessMessages();
+    Set_Program_Directory("");
+    std::filesystem::remove_all(Dir);
+  }
+
+  // Creates the window, shows it and runs its first idle moment.
+  void Start() {
+    Form = new TMain_Scr(nullptr);
+    Form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+    bool Done = true;
+    Form->GoInitialize(Form, Done);
+    Application->ProcessMessages();
+  }
+
+  std::string Cfg_Path() const { return (Dir / "prog" / "Tarnel.Cfg").string(); }
+  std::string Cfg_Bytes() const {
+    std::ifstream F(Cfg_Path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(F), {});
+  }
+  static int32_t Int_At(const std::string& B, size_t Offset) {
+    int32_t V = 0;
+    std::memcpy(&V, B.data() + Offset, 4);
+    return V;
+  }
+  // A left press and release in the middle of a control, as a person clicks it.
+  static void Click(QWidget* Control) {
+    const QPoint Middle(Control->width() / 2, Control->height() / 2);
+    QTest::mousePress(Control, Qt::LeftButton, {}, Middle);
+    QTest::mouseRelease(Control, Qt::LeftButton, {}, Middle);
+  }
+  // Runs Action from the event loop once the current handler waits.
+  static void Later(std::function<void()> Action, int Ms = 0) { QTimer::singleShot(Ms, Action); }
+
+  std::filesystem::path Dir;
+  TMain_Scr* Form = nullptr;
+};
+
+// A picture of a window or panel with everything on it, when TARNEL_PNG_DIR names a directory.
+inline void Review_Window(QWidget* Widget, const std::string& Name) {
+  if (const char* Directory = std::getenv("TARNEL_PNG_DIR"))
+    Save_Window_Png(Widget, std::string(Directory) + "/" + Name + ".png");
+}
