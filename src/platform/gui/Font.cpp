@@ -26,7 +26,20 @@ void TFont::Set_Size(int Value) {
 
 namespace {
 
+// The platform's narrow interface fonts are missing here; a condensed face keeps the designed
+// texts within the places the layouts give them.
+void Substitute_Missing_Fonts() {
+  static const bool Done = [] {
+    for (const char* Name : {"MS Sans Serif", "Tahoma"})
+      QFont::insertSubstitutions(
+          Name, {"DejaVu Sans Condensed", "Liberation Sans Narrow", "Liberation Sans"});
+    return true;
+  }();
+  (void)Done;
+}
+
 QFont Base_Font(const TFont& Font) {
+  Substitute_Missing_Fonts();
   QFont Result(QString::fromStdString(Font.Name()));
   Result.setStyleHint(QFont::SansSerif);
   // Pixel-exact text: no antialiasing, no sub-pixel positions.
