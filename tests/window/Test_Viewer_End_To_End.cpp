@@ -254,3 +254,24 @@ TEST_F(Viewer, RejectedAndUnreadableFilesKeepTheLoadedOne) {
   ASSERT_EQ(Recorder.Texts.size(), 1u);
   EXPECT_NE(Recorder.Texts[0].find("sample.rqm"), std::string::npos);
 }
+
+// The picture of the README: the default sample, all emissions at the centre of the vessel.
+TEST_F(Viewer, PictureOfTheDefaultSample) {
+  const std::string Full = (Dir / "data" / "full.rqm").string();
+  Tool("make-sample " + Full);
+  Start();
+  TMain_Scr* F = Form;
+  F->Set_ClientWidth(1000);
+  F->Set_ClientHeight(900);
+  Last_Used_Directory = (Dir / "data").string();
+  Last_Used_FileName = "full";
+  Get_File([&] { Click(F->Btn_Pnl_GetFile_Accept); });
+  ASSERT_EQ(Nb_Blocks, 200);
+  Click(F->Btn_Display_IQ_Values);
+  Click(F->Btn_Show_Gate);
+  Enter_Value(F->Btn_No_Block, "12");
+  Enter_Value(F->Btn_No_Gate, "33");
+  EXPECT_EQ(Curve_Y(1).size(), 100u);
+  Application->ProcessMessages();
+  Review_Window(F, "viewer");
+}
