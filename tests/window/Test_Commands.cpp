@@ -1,0 +1,80 @@
+// The command area brought up to date from the shared state.
+#include "Window_Fixture.h"
+
+#include "controls/Kw_Value_Button_V2.h"
+#include "controls/XY_Graph_V4.h"
+#include "platform/gui/Label.h"
+#include "window/Update_Affi.h"
+
+namespace {
+
+class Commands : public Window_Test {};
+
+} // namespace
+
+TEST_F(Commands, FileInfoLabelsAndValueButtons) {
+  Start();
+  Nb_Blocks = 100;
+  Acqui_IQ_Nprf = 64;
+  Acqui_IQ_Nb_Gates = 32;
+  Resolution_mm = 0.0592;
+  PRF_Periode_us = 1024;
+  Nb_Gate_Depth = 0;
+  Selected_Block = 7;
+  Selected_Emi = 64;
+  Selected_Gate = 2;
+  Cmd_Ctrl = 2;
+  Update_Button_Value();
+  TMain_Scr* F = Form;
+  EXPECT_EQ(F->Lbl_Nb_Blocks->Caption(), "100");
+  EXPECT_EQ(F->Lbl_Nb_PRF->Caption(), "64 emissions");
+  EXPECT_EQ(F->Lbl_Nb_gates->Caption(), "32 gates");
+  EXPECT_EQ(F->Lbl_Resolution_mm->Caption(), "0.06 mm");
+  EXPECT_EQ(F->Lbl_PRF_us->Caption(), "1024 us");
+  EXPECT_EQ(F->Lbl_First_Gate_Depth_mm->Caption(), "-") << "no depth announced";
+  EXPECT_EQ(F->Btn_No_Block->Max(), 100);
+  EXPECT_EQ(F->Btn_No_Block->IntValue(), 7);
+  EXPECT_EQ(F->Btn_No_Emi->IntValue(), 64);
+  EXPECT_EQ(F->Btn_No_Gate->Max(), 32);
+  // The inner panels share one place, 2 pixels below the display button.
+  EXPECT_EQ(F->Pnl_IQ_Display->Left(), 5);
+  EXPECT_EQ(F->Pnl_IQ_Display->Top(), 72);
+  EXPECT_EQ(F->Pnl_IQ_File_Info->Top(), 72);
+  EXPECT_TRUE(F->Pnl_IQ_File_Info->Visible());
+  EXPECT_FALSE(F->Pnl_IQ_Display->Visible());
+  EXPECT_EQ(F->Btn_IQ_File_Info->Status(), Btn_On);
+  EXPECT_EQ(F->Btn_Display_IQ_Values->Status(), Btn_Off);
+
+  Cmd_Ctrl = 0;
+  Update_Button_Value();
+  EXPECT_FALSE(F->Btn_Display_IQ_Values->Visible());
+  EXPECT_FALSE(F->Lbl_Current_File->Visible());
+  EXPECT_FALSE(F->Pnl_IQ_File_Info->Visible());
+}
+
+TEST_F(Commands, SaveButtonsToggleTheirBits) {
+  Start();
+  Cmd_Ctrl = 1;
+  Update_Button_Value();
+  const int32_t Before = Save_Mode;
+  Click(Form->Btn_Save_Binary);
+  EXPECT_EQ(Save_Mode, Before ^ 0x10);
+  EXPECT_EQ(Form->Btn_Save_Binary->Status(), (Save_Mode & 0x10) ? Btn_On : Btn_Off);
+  Click(Form->Btn_Save_Binary);
+  EXPECT_EQ(Save_Mode, Before);
+  Click(Form->Btn_Save_ASCII);
+  EXPECT_EQ(Save_Mode, Before ^ 0x20);
+  EXPECT_EQ(Form->Btn_Save_ASCII->Status(), (Save_Mode & 0x20) ? Btn_On : Btn_Off);
+}
+
+TEST_F(Commands, InfoOnSaveShowsTheStructureAndContinueHidesIt) {
+  Start();
+  Cmd_Ctrl = 1;
+  Update_Button_Value();
+  Click(Form->Btn_Info_On_Save);
+  EXPECT_TRUE(Form->Pnl_Saved_Info->Visible());
+  EXPECT_EQ(Current_Open_Panel_Indice, 0) << "outside the panel stack";
+  Review_Window(Form, "info_on_save");
+  Click(Form->Btn_Saved_Info_Close);
+  EXPECT_FALSE(Form->Pnl_Saved_Info->Visible());
+}
