@@ -93,10 +93,12 @@ TEST_F(TExport_Test, SaveModeChoosesTheFilesAndTheNameGivesTheStem) {
     const std::string Stem = RemoveFileExtension(Answer);
     EXPECT_EQ(std::filesystem::exists(Stem + ".BIN"), *C.Bin != 0);
     EXPECT_EQ(std::filesystem::exists(Stem + ".ASC"), *C.Asc != 0);
-    if (*C.Bin)
+    if (*C.Bin) {
       EXPECT_EQ(Bytes_Of(Path(C.Bin)), Bin_Bytes);
-    if (*C.Asc)
+    }
+    if (*C.Asc) {
       EXPECT_EQ(Bytes_Of(Path(C.Asc)), Asc_Bytes);
+    }
   }
 }
 

@@ -193,8 +193,9 @@ TEST_F(Kw_Panel_Test, A_Press_Inside_The_Close_Icon_Hides_The_Panel) {
     Events.clear();
     Hover(Screen(50, 30));
     Hover(Screen(Case.At.X, Case.At.Y));
-    if (Case.Hides)
+    if (Case.Hides) {
       EXPECT_EQ(Panel->Cursor(), crArrow);
+    }
     QTest::mouseClick(Panel, Qt::LeftButton, {}, QPoint(Case.At.X, Case.At.Y));
     EXPECT_EQ(Panel->Visible(), !Case.Hides);
     EXPECT_EQ(Panel->Panel_Action(), 0);

@@ -365,8 +365,9 @@ TEST_F(Kw_Panel_Test, The_Window_Panel_Looks_Paint_Their_Frame_And_Corner) {
       EXPECT_EQ(At(100, Case.Cadre_Width - 1), clWhite);
       EXPECT_EQ(At(199, 119), clWhite);
     }
-    if (Case.Rounded)
+    if (Case.Rounded) {
       EXPECT_EQ(At(5, 5), Case.Cadre_Visible ? clWhite : Panel->Color_BorderTL());
+    }
   }
 }
 

@@ -224,13 +224,15 @@ TEST_F(Layout_Test, Axes_Arrowheads_Ticks_Grid_Texts_And_Curves_Stand_Where_The_
   const std::set<int> Columns = Tick_Columns();
   const int Row = Py(60);
   for (int X = Xorg + 5; X < End() + 5; ++X) {
-    if (!Columns.contains(X))
+    if (!Columns.contains(X)) {
       ASSERT_EQ(At(X, Row), (X - Xorg - 5) % 5 == 0 ? clBlack : clWhite) << "row dot " << X;
+    }
   }
   const int Column = Px(80);
   for (int Y = Yorg - 5; Y > Top() - 5; --Y) {
-    if (!Rows.contains(Y))
+    if (!Rows.contains(Y)) {
       ASSERT_EQ(At(Column, Y), (Yorg - 5 - Y) % 5 == 0 ? clBlack : clWhite) << "column dot " << Y;
+    }
   }
 
   // Texts: labels beside their ticks, title centred, legends with their power of ten.
