@@ -16,6 +16,9 @@ namespace {
 
 constexpr int32_t Header_Size = int32_t(sizeof(TQex_File_Header));
 constexpr int64_t Max_File_Size = int64_t(INT32_MAX);
+// The most samples a profile can hold: its size word is 16 bits, and 5 bytes before the
+// samples and 8 after them are not samples.
+constexpr int32_t Max_Samples_In_Profile = (UINT16_MAX - 5 - 8) / 4;
 
 int32_t Refuse(const std::string& Why) {
   Data_Show_Info("NOT AN IQ FILE", "The selected file can not be used", Why, "", "Continue");
@@ -130,6 +133,12 @@ int32_t Read_File() {
     File_Close(F);
     return Refuse("Its number of emissions or gates is negative");
   }
+  // Larger counts cannot describe any profile, even with the other count 0; refused here, they
+  // never reach the size products below nor a series of that length on display.
+  if (New_Nprf > Max_Samples_In_Profile || New_Nb_Gates > Max_Samples_In_Profile) {
+    File_Close(F);
+    return Refuse("Its number of emissions or gates is larger than a profile can hold");
+  }
 
   std::vector<uint8_t> Pseudo(static_cast<size_t>(Nb_Bytes_In_Pseudo_Profile));
   std::memcpy(Pseudo.data(), &Len_Word, 2);
@@ -149,6 +158,9 @@ int32_t Read_File() {
   File_Close(F);
 
   const int32_t New_Nb_Blocks = Count_Blocks(Area.Block, Area.Block + (Taille - 1));
+  // Loading it would drop the file on display for one that shows nothing.
+  if (New_Nb_Blocks == 0)
+    return Refuse("It holds no complete block");
   if (!Profiles_Hold_Samples(Area.Block, New_Nb_Blocks, int64_t(New_Nprf) * New_Nb_Gates))
     return Refuse("Its blocks are too small for " + std::to_string(New_Nprf) + " emissions of " +
                   std::to_string(New_Nb_Gates) + " gates");

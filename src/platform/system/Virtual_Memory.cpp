@@ -59,3 +59,16 @@ bool Virtual_Free(void* Block) {
   Blocks().erase(It);
   return true;
 }
+
+size_t Virtual_Bytes_In_Use() {
+  std::lock_guard<std::mutex> Guard(Blocks_Lock);
+  size_t Total = 0;
+  for (const auto& [Block, Size] : Blocks())
+    Total += Size;
+  return Total;
+}
+
+size_t Virtual_Blocks_In_Use() {
+  std::lock_guard<std::mutex> Guard(Blocks_Lock);
+  return Blocks().size();
+}
