@@ -33,11 +33,3 @@ void TKw_Browse_V1::Paint() {
   if (FFiche_Browse)
     Layout_Fiche_Browse();
 }
-
-// STUB: the selection form (drive, directory, file and filter lists, new-folder flow, "Accept"
-// and "Cancel") is not built yet. Until it is, opening it changes nothing: the properties and
-// Canceled keep their values.
-void TKw_Browse_V1::Open_Fiche_Browse() {}
-
-// STUB: lays out the selection form once Open_Fiche_Browse builds it.
-void TKw_Browse_V1::Layout_Fiche_Browse() {}

@@ -1,5 +1,5 @@
 // A painted button with the browse button's look (80 x 25, "Browse" inside, white on blue-grey)
-// that keeps a chosen directory, file name and extension. Open_Fiche_Browse is to offer a modal
+// that keeps a chosen directory, file name and extension. Open_Fiche_Browse offers a modal
 // directory and file selection form that fills these properties; the window uses the button
 // only as a command button, through its state-change and click events.
 #pragma once
@@ -8,6 +8,15 @@
 #include "platform/gui/Form.h"
 
 #include <string>
+
+class TLabel;
+class TDriveComboBox;
+class TDirectoryListBox;
+class TFileListBox;
+class TFilterComboBox;
+class TEdit;
+class TImage;
+class TBitmap;
 
 class TKw_Browse_V1 : public TKw_Button_V1 {
 public:
@@ -48,9 +57,25 @@ public:
 protected:
   void Paint() override;
 
-  // The selection form while Open_Fiche_Browse runs; null otherwise.
+  // The selection form and its controls, while Open_Fiche_Browse runs; null otherwise.
   TForm* FFiche_Browse = nullptr;
+  TKw_Button_V1* FBtn_Cancel = nullptr;
   bool FCanceled = false;
+  TKw_Button_V1* FBtn_Accept = nullptr;
+  TLabel* FLabelDrive = nullptr;
+  TDriveComboBox* FDriveList = nullptr;
+  TLabel* FLabelDirectory = nullptr;
+  TDirectoryListBox* FDirectoryList = nullptr;
+  TLabel* FLabelFiles = nullptr;
+  TFileListBox* FFilesList = nullptr;
+  TLabel* FLabelFilter = nullptr;
+  TFilterComboBox* FFilterList = nullptr;
+  TKw_Button_V1* FBtn_New_Dir = nullptr;
+  TEdit* FNewDirValue = nullptr;
+  TImage* FNewDirBitmap = nullptr;
+  TBitmap* FBitmap = nullptr;
+  // The new folder's item in the directory list while its name is typed.
+  int32_t FDirSelected = 0;
   TColor FColor_Legende = 0xFFFFFF;
   bool FShowFilesList = true;
   std::string FSelected_Directory;
@@ -61,6 +86,25 @@ protected:
   std::string FFilterType = "All files (*.*)|*.*";
 
 private:
+  // Builds the form and its controls (Kw_Browse_V1_Form.cpp).
+  void Create_Fiche_Browse();
+  // Opens the lists on Selected_Directory and Selected_File, else on the program's drive root.
+  void Walk_To_Selected_Directory();
   // Places the selection form's controls for its current client size.
   void Layout_Fiche_Browse();
+  void Destroy_Fiche_Browse();
+
+  void DoInvalidate(TObject* Sender);
+  void DoCancel(TObject* Sender);
+  void DoAccept(TObject* Sender);
+  // The new-folder flow: a "New Folder" made at once, its name typed in place.
+  void NewDir(TObject* Sender);
+  void NewDirValueKeyPress(TObject* Sender, char32_t& Key);
+  void NewDirValueExit(TObject* Sender);
+  // Cuts the last element off a path.
+  void GoBackDir(std::string& Dir);
+  // Back to the new folder's parent, the folder removed when it is empty; gives the parent.
+  std::string Leave_New_Folder();
+  void Hide_Name_Entry();
+  void Abandon_Name_Entry();
 };

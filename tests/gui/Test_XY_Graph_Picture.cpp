@@ -42,8 +42,9 @@ TEST_F(XY_Graph_Test, Picture_Of_An_IQ_Series) {
   EXPECT_GT(Count(clRed), 1000);
   EXPECT_EQ(At(Graph->Xorg(), Top()), clBlack);
   EXPECT_EQ(At(Graph->Width() - 1, Graph->Height() - 1), clWhite);
-  if (const char* Directory = std::getenv("TARNEL_PNG_DIR"))
+  if (const char* Directory = std::getenv("TARNEL_PNG_DIR")) {
     EXPECT_TRUE(Save_Surface_Png(Graph, std::string(Directory) + "/xy_graph_iq.png"));
+  }
 }
 
 } // namespace

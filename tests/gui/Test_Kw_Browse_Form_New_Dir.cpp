@@ -1,0 +1,130 @@
+// The selection form's new-folder flow: the folder made at once, its name typed in place, and
+// how Enter, Escape, the loss of the focus and unusable names end it.
+#include "Test_Kw_Browse_Form_Fixture.h"
+
+TEST_F(Kw_Browse_Form_Test, NewFolderNamedWithEnterIsOpenedAndCanBeAccepted) {
+  Browse->Set_Selected_Directory(Data);
+  ASSERT_TRUE(Open_And_Answer([&](TFiche& F) {
+    TFiche::Press(F.New_Dir);
+    ASSERT_TRUE(Exists("data/New Folder"));
+    EXPECT_EQ(Get_Current_Dir(), Data);
+    ASSERT_TRUE(F.Name->Visible());
+    EXPECT_TRUE(F.Name->Line_Edit()->hasFocus());
+    EXPECT_EQ(F.Name->Text(), "New Folder");
+    EXPECT_EQ(F.Name->SelLength(), 10);
+    EXPECT_EQ(F.Dirs->Directory(), Data + "/New Folder");
+    EXPECT_EQ(F.Dirs->ItemIndex(), -1);
+
+    // The picture, then the field, over the new folder's line (the last item).
+    const int Last = F.Dirs->Count() - 1;
+    const TRect R = F.Dirs->ItemRect(Last);
+    ASSERT_TRUE(F.Picture->Visible());
+    EXPECT_EQ(F.Picture->BoundsRect(),
+              Rect(R.Left + (Last + 1) * 3, R.Top, R.Left + (Last + 1) * 3 + 16, R.Top + 16));
+    EXPECT_EQ(F.Name->BoundsRect(), Rect(F.Picture->Left() + 16, R.Top, R.Right, R.Bottom + 4));
+    TFiche::Settle();
+    EXPECT_FALSE(F.New_Dir->Visible()) << "no folder is selected while the name is typed";
+    Review(F.Form, "browse_form_new_folder");
+
+    F.Type_Name("Test", Qt::Key_Return);
+    EXPECT_FALSE(F.Name->Visible());
+    EXPECT_FALSE(F.Picture->Visible());
+    EXPECT_EQ(F.Dirs->Directory(), Data + "/Test");
+    EXPECT_EQ(F.Dirs->ItemIndex(), Last);
+    TFiche::Settle();
+    EXPECT_TRUE(F.New_Dir->Visible());
+    F.Press_Accept();
+  }));
+  EXPECT_TRUE(Exists("data/Test"));
+  EXPECT_FALSE(Exists("data/New Folder"));
+  EXPECT_EQ(Browse->Selected_Directory(), Data + "/Test");
+  EXPECT_FALSE(Browse->Canceled());
+}
+
+TEST_F(Kw_Browse_Form_Test, NewFolderAbandonedOrBadlyNamedLeavesNothingBehind) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TFiche&)> End;
+    std::string Directory_After;
+  };
+  const std::vector<TCase> Cases = {
+      {"Escape", [](TFiche& F) { F.Type_Name("Typed", Qt::Key_Escape); }, Data},
+      {"focus lost", [](TFiche& F) { F.Files->List_Widget()->setFocus(); }, Data},
+      {"empty name", [](TFiche& F) { F.Type_Name("", Qt::Key_Return); }, Data},
+      {"dot", [](TFiche& F) { F.Type_Name(".", Qt::Key_Return); }, Data},
+      {"dot dot", [](TFiche& F) { F.Type_Name("..", Qt::Key_Return); }, Data},
+      {"separator", [](TFiche& F) { F.Type_Name("x/y", Qt::Key_Return); }, Data},
+      {"a name taken by a file", [](TFiche& F) { F.Type_Name("notes", Qt::Key_Return); }, Data},
+      {"an existing folder opens", [](TFiche& F) { F.Type_Name("b", Qt::Key_Return); },
+       Data + "/b"},
+  };
+  const std::vector<std::string> Before = Entries("data");
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Browse->Set_Selected_Directory(Data);
+    ASSERT_TRUE(Open_And_Answer([&](TFiche& F) {
+      TFiche::Press(F.New_Dir);
+      ASSERT_TRUE(Exists("data/New Folder"));
+      C.End(F);
+      Application->ProcessMessages();
+      EXPECT_FALSE(F.Name->Visible());
+      EXPECT_FALSE(F.Picture->Visible());
+      EXPECT_EQ(F.Dirs->Directory(), C.Directory_After);
+      EXPECT_EQ(Entries("data"), Before);
+      EXPECT_EQ(Get_Current_Dir(), Data);
+      F.Press_Cancel();
+    }));
+  }
+}
+
+TEST_F(Kw_Browse_Form_Test, AnAnswerWhileTheNameIsTypedAbandonsTheNewFolder) {
+  struct TCase {
+    const char* Name;
+    bool Accept;
+  };
+  for (const TCase& C : {TCase{"Accept", true}, TCase{"Cancel", false}}) {
+    SCOPED_TRACE(C.Name);
+    Browse->Set_Selected_Directory(Data);
+    ASSERT_TRUE(Open_And_Answer([&](TFiche& F) {
+      TFiche::Press(F.New_Dir);
+      ASSERT_TRUE(F.Name->Visible());
+      QTest::keyClicks(F.Name->Line_Edit(), "Half");
+      C.Accept ? F.Press_Accept() : F.Press_Cancel();
+    }));
+    EXPECT_FALSE(Exists("data/New Folder"));
+    EXPECT_FALSE(Exists("data/Half"));
+    EXPECT_EQ(Browse->Selected_Directory(), Data);
+    EXPECT_EQ(Browse->Canceled(), !C.Accept);
+  }
+}
+
+TEST_F(Kw_Browse_Form_Test, AnExistingNewFolderIsTakenAndKeptWhenNotEmpty) {
+  Browse->Set_Selected_Directory(Tree + "/full");
+  ASSERT_TRUE(Open_And_Answer([&](TFiche& F) {
+    TFiche::Press(F.New_Dir);
+    ASSERT_TRUE(F.Name->Visible());
+    EXPECT_EQ(F.Dirs->Directory(), Tree + "/full/New Folder");
+    F.Type_Name("Renamed", Qt::Key_Return);
+    // Its contents are never thrown away: the folder stays, and the named one is made beside it.
+    EXPECT_EQ(F.Dirs->Directory(), Tree + "/full/Renamed");
+    F.Press_Cancel();
+  }));
+  EXPECT_TRUE(Exists("full/New Folder/keep.txt"));
+  EXPECT_TRUE(Exists("full/Renamed"));
+}
+
+TEST_F(Kw_Browse_Form_Test, NewFolderOpensTheSelectedItemFirst) {
+  Browse->Set_Selected_Directory(Data);
+  ASSERT_TRUE(Open_And_Answer([&](TFiche& F) {
+    // Select the "run" folder without opening it, then ask for a new folder.
+    for (int I = 0; I < F.Dirs->Count(); ++I)
+      if (F.Dirs->GetItemPath(I) == Data + "/run")
+        F.Dirs->Set_ItemIndex(I);
+    TFiche::Press(F.New_Dir);
+    EXPECT_TRUE(Exists("data/run/New Folder"));
+    F.Type_Name("", Qt::Key_Escape);
+    EXPECT_EQ(F.Dirs->Directory(), Data + "/run");
+    F.Press_Cancel();
+  }));
+  EXPECT_EQ(Entries("data/run"), std::vector<std::string>{});
+}
