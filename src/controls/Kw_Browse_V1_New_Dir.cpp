@@ -7,6 +7,7 @@
 #include "platform/gui/Edit.h"
 #include "platform/gui/Image.h"
 #include "platform/system/Files.h"
+#include "platform/system/Folders.h"
 #include "platform/system/Paths.h"
 
 #include <algorithm>
@@ -19,12 +20,6 @@ const char* const New_Folder = "New Folder";
 
 std::string Join(const std::string& Dir, const std::string& Name) {
   return Include_Trailing_Path_Delimiter(Dir) + Name;
-}
-
-// Whether Name can be made a folder inside a directory: not empty, not "." or "..", no separator.
-bool Is_Usable_Folder_Name(const std::string& Name) {
-  return !Name.empty() && Name != "." && Name != ".." &&
-         Name.find(Path_Delim()) == std::string::npos && Name.find('\0') == std::string::npos;
 }
 
 } // namespace
@@ -70,14 +65,7 @@ void TKw_Browse_V1::NewDirValueKeyPress(TObject* Sender, char32_t& Key) {
     const std::string S = Leave_New_Folder();
     // A name that cannot be a folder here ends the flow as Escape does; an existing folder of
     // that name is opened.
-    bool Made = false;
-    if (Is_Usable_Folder_Name(Name)) {
-      try {
-        Create_Dir(Join(S, Name));
-      } catch (const EInOutError&) {
-      }
-      Made = Directory_Exists(Join(S, Name));
-    }
+    const bool Made = Make_Folder(S, Name);
     Hide_Name_Entry();
     FDirectoryList->Set_Directory(Made ? Join(S, Name) : S);
   } else if (Key == 27) {
@@ -93,32 +81,15 @@ void TKw_Browse_V1::NewDirValueExit(TObject* Sender) {
 }
 
 void TKw_Browse_V1::GoBackDir(std::string& Dir) {
-  const std::string Root = Drive_Root(Extract_File_Drive(Dir));
-  size_t Cut = std::string::npos;
-  if (Dir.size() >= 2)
-    Cut = Dir.find_last_of(Path_Delim(), Dir.size() - 2);
-  Dir = Cut == std::string::npos ? std::string() : Dir.substr(0, Cut);
-  // Only the drive was left; the parent may also have gone meanwhile.
-  if (Dir.size() < Root.size())
-    Dir = Root;
-  if (!Directory_Exists(Dir))
-    Dir = Drive_Root(Extract_File_Drive(Program_Directory()));
+  Go_Back_Dir(Dir);
 }
 
 std::string TKw_Browse_V1::Leave_New_Folder() {
   FDirectoryList->Set_ItemIndex(FDirSelected);
   std::string S = FDirectoryList->GetItemPath(FDirSelected);
-  std::string Dir_To_Remove = S;
+  const std::string Dir_To_Remove = S;
   GoBackDir(S);
-  Dir_To_Remove = Dir_To_Remove.substr(
-      std::min(Dir_To_Remove.size(), Include_Trailing_Path_Delimiter(S).size()));
-  try {
-    Set_Current_Dir(S);
-    if (!Dir_To_Remove.empty())
-      Remove_Dir(Dir_To_Remove);
-  } catch (const EInOutError&) {
-    // A folder that is not empty, or gone, stays as it is.
-  }
+  Remove_Empty_Folder(S, Dir_To_Remove);
   return S;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gui/Image.h"
 #include "platform/gui/Label.h"
 #include "platform/system/Files.h"
+#include "platform/system/Folders.h"
 #include "platform/system/Paths.h"
 #include "window/Tarnel_Main.h"
 
@@ -67,17 +68,9 @@ std::string Find_Last_Used_File(const std::string& File_extension) {
 std::string Leave_New_Folder() {
   Directory_List->Set_ItemIndex(Dir_Selected);
   std::string S = Directory_List->GetItemPath(Dir_Selected);
-  std::string Dir_To_Remove = S;
+  const std::string Dir_To_Remove = S;
   Browse_Method->GoBackDir(S);
-  Dir_To_Remove = Dir_To_Remove.substr(
-      std::min(Dir_To_Remove.size(), Include_Trailing_Path_Delimiter(S).size()));
-  try {
-    Set_Current_Dir(S);
-    if (!Dir_To_Remove.empty())
-      Remove_Dir(Dir_To_Remove);
-  } catch (const EInOutError&) {
-    // A folder that is not empty, or gone, stays as it is.
-  }
+  Remove_Empty_Folder(S, Dir_To_Remove);
   return S;
 }
 
@@ -93,11 +86,6 @@ void Abandon_Name_Entry() {
 }
 
 } // namespace
-
-bool Is_Usable_Folder_Name(const std::string& Name) {
-  return !Name.empty() && Name != "." && Name != ".." &&
-         Name.find(Path_Delim()) == std::string::npos && Name.find('\0') == std::string::npos;
-}
 
 void Create_GetFile_Browse() {
   TKw_Panel_V1* B = Main_Scr->Pnl_GetFile_Browse;
@@ -319,15 +307,7 @@ void TBrowse_Method::NewDirValueKeyPress(TObject* Sender, char32_t& Key) {
     const std::string Name = New_Dir_Value->Text();
     const std::string S = Leave_New_Folder();
     // A name that cannot be a folder here ends the flow as Escape does.
-    bool Made = false;
-    if (Is_Usable_Folder_Name(Name)) {
-      try {
-        Create_Dir(Join(S, Name));
-      } catch (const EInOutError&) {
-        // An existing folder of that name is opened below.
-      }
-      Made = Directory_Exists(Join(S, Name));
-    }
+    const bool Made = Make_Folder(S, Name);
     Hide_Name_Entry();
     Directory_List->Set_Directory(Made ? Join(S, Name) : S);
   } else if (Key == 27) {
@@ -343,10 +323,5 @@ void TBrowse_Method::NewDirValueExit(TObject* Sender) {
 }
 
 void TBrowse_Method::GoBackDir(std::string& Dir) {
-  size_t Cut = std::string::npos;
-  if (Dir.size() >= 2)
-    Cut = Dir.find_last_of(Path_Delim(), Dir.size() - 2);
-  Dir = Cut == std::string::npos ? std::string() : Dir.substr(0, Cut);
-  if (Dir.empty() || !Directory_Exists(Dir))
-    Dir = Drive_Root(Extract_File_Drive(Prog_Dir));
+  Go_Back_Dir(Dir);
 }

@@ -47,5 +47,3 @@ void Create_GetFile_Browse();
 bool Open_GetFile_Browse(const std::string& File_extension);
 void Resize_Panel_GetFile();
 void Init_Display();
-// Whether Name can be made a folder in any directory: not empty, not "." or "..", no separator.
-bool Is_Usable_Folder_Name(const std::string& Name);

@@ -1,0 +1,48 @@
+#include "Folders.h"
+
+#include "Files.h"
+#include "Paths.h"
+
+#include <algorithm>
+
+bool Is_Usable_Folder_Name(const std::string& Name) {
+  return !Name.empty() && Name != "." && Name != ".." &&
+         Name.find(Path_Delim()) == std::string::npos && Name.find('\0') == std::string::npos;
+}
+
+void Go_Back_Dir(std::string& Dir) {
+  const std::string Root = Drive_Root(Extract_File_Drive(Dir));
+  size_t Cut = std::string::npos;
+  if (Dir.size() >= 2)
+    Cut = Dir.find_last_of(Path_Delim(), Dir.size() - 2);
+  Dir = Cut == std::string::npos ? std::string() : Dir.substr(0, Cut);
+  // Only the drive was left; the parent may also have gone meanwhile.
+  if (Dir.size() < Root.size())
+    Dir = Root;
+  if (!Directory_Exists(Dir))
+    Dir = Drive_Root(Extract_File_Drive(Program_Directory()));
+}
+
+void Remove_Empty_Folder(const std::string& Parent, const std::string& Folder) {
+  const std::string Name =
+      Folder.substr(std::min(Folder.size(), Include_Trailing_Path_Delimiter(Parent).size()));
+  try {
+    Set_Current_Dir(Parent);
+    if (!Name.empty())
+      Remove_Dir(Name);
+  } catch (const EInOutError&) {
+    // A folder that is not empty, or gone, stays as it is.
+  }
+}
+
+bool Make_Folder(const std::string& Parent, const std::string& Name) {
+  if (!Is_Usable_Folder_Name(Name))
+    return false;
+  const std::string Path = Include_Trailing_Path_Delimiter(Parent) + Name;
+  try {
+    Create_Dir(Path);
+  } catch (const EInOutError&) {
+    // An existing folder of that name is used as it is.
+  }
+  return Directory_Exists(Path);
+}
