@@ -3,7 +3,7 @@
 set -euo pipefail
 
 TARNEL_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth clang libclang-rt-14-dev)
+  xvfb xauth clang libclang-rt-14-dev fonts-dejavu-core fonts-dejavu-extra)
 
 missing=()
 for p in "${TARNEL_PACKAGES[@]}"; do
