@@ -4,6 +4,7 @@
 // a load keeps the good file as it was. (Pseudo-profile lengths 0 and 1, negative counts, files
 // of another kind and a directory in place of the file are in Test_Read_File.)
 #include "Data_Fixture.h"
+#include "Open_Files.h"
 
 #include <dirent.h>
 #include <functional>
@@ -15,16 +16,6 @@
 #include "platform/system/Virtual_Memory.h"
 
 namespace {
-
-int Open_Fd_Count() {
-  int N = 0;
-  if (DIR* D = ::opendir("/proc/self/fd")) {
-    while (::readdir(D) != nullptr)
-      ++N;
-    ::closedir(D);
-  }
-  return N;
-}
 
 // The loaded file as the rest of the program sees it.
 struct TSnapshot {

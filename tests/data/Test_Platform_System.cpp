@@ -1,3 +1,4 @@
+#include "Open_Files.h"
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -15,16 +16,6 @@
 #include "platform/system/Virtual_Memory.h"
 
 namespace {
-
-int Open_Fd_Count() {
-  int N = 0;
-  if (DIR* D = ::opendir("/proc/self/fd")) {
-    while (::readdir(D) != nullptr)
-      ++N;
-    ::closedir(D);
-  }
-  return N;
-}
 
 class TFiles_Test : public ::testing::Test {
 protected:

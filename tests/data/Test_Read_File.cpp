@@ -1,4 +1,5 @@
 #include "Data_Fixture.h"
+#include "Open_Files.h"
 
 #include <cstring>
 #include <dirent.h>
@@ -8,16 +9,6 @@
 #include "platform/system/Files.h"
 
 namespace {
-
-int Open_Fd_Count() {
-  int N = 0;
-  if (DIR* D = ::opendir("/proc/self/fd")) {
-    while (::readdir(D) != nullptr)
-      ++N;
-    ::closedir(D);
-  }
-  return N;
-}
 
 // What a loaded file leaves in the shared state, to prove a failed load changed nothing.
 struct TLoaded {

@@ -2,6 +2,7 @@
 // of another kind and failing loads in turn. Only one profile area is ever held, no file stays
 // open, and (in the sanitizer build) nothing leaks.
 #include "Data_Fixture.h"
+#include "Open_Files.h"
 
 #include <dirent.h>
 #include <functional>
@@ -10,16 +11,6 @@
 #include "platform/system/Virtual_Memory.h"
 
 namespace {
-
-int Open_Fd_Count() {
-  int N = 0;
-  if (DIR* D = ::opendir("/proc/self/fd")) {
-    while (::readdir(D) != nullptr)
-      ++N;
-    ::closedir(D);
-  }
-  return N;
-}
 
 size_t Area_Size() {
   return Ptr_Mem_Pro_Base ? size_t(Ptr_Mem_Pro_Max - Ptr_Mem_Pro_Base + 1) : 0;
