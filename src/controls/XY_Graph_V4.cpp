@@ -62,21 +62,15 @@ void TXY_Graph_V4::Plot(const double* X_Curve, const double* Y_Curve, int32_t Nb
 }
 
 void TXY_Graph_V4::RePlot() {
-  // Hiding the graph would end the mouse capture of a slide in progress, and the mouse would
-  // be lost once it leaves the graph: while sliding, ask for the repaint instead.
-  const bool Hide = !FSliding_X;
   bool Was_Visible = Visible();
-  if (Hide)
-    Set_Visible(false);
+  Set_Visible(false);
   Compute_Limites();
   Calcul_Dimensions();
   for (int32_t No = 1; No <= Nb_Curves_Max; ++No)
     if (Curve(No).Ptr_X)
       Compute_Pixels_Coord(No);
-  if (Hide)
-    Set_Visible(Was_Visible);
-  else
-    Invalidate();
+  // Showing the graph again is what repaints it in full.
+  Set_Visible(Was_Visible);
 }
 
 void TXY_Graph_V4::Erase_Curves(int32_t First, int32_t Last, bool Release) {

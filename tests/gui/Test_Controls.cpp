@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,42 @@ TEST_F(Control_Test, A_Click_Needs_The_Release_Inside_The_Control) {
   EXPECT_EQ(Senders, std::vector<TObject*>{Probe});
   QTest::mouseClick(Probe, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(Senders, (std::vector<TObject*>{Probe, Probe, Probe}));
+}
+
+// A control that hides and shows itself when pressed, as the graph does when it replots.
+class THiding_Probe : public TProbe {
+public:
+  using TProbe::TProbe;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    Set_Visible(false);
+    Set_Visible(true);
+    TProbe::MouseDown(Button, Shift, X, Y);
+  }
+};
+
+TEST_F(Control_Test, The_Control_That_Took_A_Press_Gets_The_Mouse_Until_The_Last_Release) {
+  auto* Hider = new THiding_Probe(Form);
+  Hider->SetBounds(100, 60, 40, 30);
+  Hider->Set_Parent(Form);
+  ASSERT_TRUE(Wait_For([&] { return Hider->Paints > 0; }));
+  // Events come the window system's way, through the window: Qt picks the receiver.
+  QWindow* Window = Form->windowHandle();
+  const QPoint On_Hider(105, 65), On_Probe(20, 20);
+  int Moves = 0;
+  Hider->OnMouseMove = [&](TObject*) { ++Moves; };
+  QTest::mousePress(Window, Qt::LeftButton, {}, On_Hider);
+  QTest::mouseMove(Window, On_Probe);
+  // A second button over another control, and the releases there, still come here.
+  QTest::mousePress(Window, Qt::RightButton, {}, On_Probe);
+  QTest::mouseRelease(Window, Qt::RightButton, {}, On_Probe);
+  QTest::mouseRelease(Window, Qt::LeftButton, {}, On_Probe);
+  EXPECT_EQ(Hider->Log, (std::vector<std::string>{"Down", "Down_Other", "Up", "Up"}));
+  EXPECT_GE(Moves, 1);
+  EXPECT_TRUE(Probe->Log.empty());
+  // With every button up the mouse is free again.
+  QTest::mouseClick(Window, Qt::LeftButton, {}, On_Probe);
+  EXPECT_EQ(Probe->Log, (std::vector<std::string>{"Down", "Up", "Click"}));
+  EXPECT_EQ(Hider->Log.size(), 4u);
 }
 
 TEST_F(Control_Test, Mouse_Moves_Arrive_With_And_Without_A_Button) {

@@ -3,6 +3,7 @@
 #include "platform/gui/Cursor_Calls.h"
 #include "platform/gui/Dispatch.h"
 #include "platform/gui/Keys.h"
+#include "platform/gui/Mouse_Capture.h"
 #include "platform/gui/Win_Control.h"
 
 #include <QCursor>
@@ -313,6 +314,8 @@ void TControl::mousePressEvent(QMouseEvent* Event) {
   FLast_Button = Event->button();
   if (*Button == mbLeft)
     FClicked = true;
+  if (!GetCapture())
+    SetCapture(this);
   TShiftState Shift = Shift_State(Event->modifiers(), Event->buttons() | Event->button());
   Dispatch([&] { MouseDown(*Button, Shift, At.x(), At.y()); });
 }
@@ -326,6 +329,9 @@ void TControl::mouseReleaseEvent(QMouseEvent* Event) {
   FLast_Button = Event->button();
   TShiftState Shift = Shift_State(Event->modifiers(), Event->buttons() & ~Event->button());
   QPointer<TControl> Self(this);
+  // The capture ends with the last button, before MouseUp: a handler may open a window.
+  if ((Event->buttons() & ~Event->button()) == Qt::NoButton && GetCapture() == this)
+    ReleaseCapture();
   Dispatch([&] { MouseUp(*Button, Shift, At.x(), At.y()); });
   if (!Self || *Button != mbLeft || !FClicked)
     return;
@@ -355,6 +361,8 @@ void TControl::mouseDoubleClickEvent(QMouseEvent* Event) {
   QPoint At = Delivered_Position(*this, Event);
   FLast_Mouse = TLast_Mouse::Press;
   FLast_Button = Event->button();
+  if (!GetCapture())
+    SetCapture(this);
   if (*Button == mbLeft)
     Dispatch([&] { DblClick(); });
   if (!Self)
@@ -365,9 +373,18 @@ void TControl::mouseDoubleClickEvent(QMouseEvent* Event) {
 }
 
 void TControl::mouseMoveEvent(QMouseEvent* Event) {
+  // A capture whose last release went elsewhere (another window took it) ends here.
+  if (Event->buttons() == Qt::NoButton && GetCapture() == this)
+    ReleaseCapture();
   QPoint At = Delivered_Position(*this, Event);
   TShiftState Shift = Shift_State(Event->modifiers(), Event->buttons());
   Dispatch([&] { MouseMove(Shift, At.x(), At.y()); });
+}
+
+void TControl::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (GetCapture() == this)
+    grabMouse();
 }
 
 void TControl::enterEvent(QEnterEvent* Event) {

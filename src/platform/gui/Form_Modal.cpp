@@ -1,5 +1,6 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Form.h"
+#include "platform/gui/Mouse_Capture.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -39,6 +40,8 @@ void TForm::Set_ModalResult(TModalResult Value) {
 TModalResult TForm::ShowModal() {
   QPointer<TForm> Self(this);
   QPointer<QWidget> Was_Active = QApplication::activeWindow();
+  // A modal window takes the mouse from whoever held it.
+  ReleaseCapture();
   FModal_Result = mrNone;
   setWindowModality(Qt::ApplicationModal);
   Set_Visible(true);

@@ -1,4 +1,5 @@
 #include "platform/gui/Message_Box.h"
+#include "platform/gui/Mouse_Capture.h"
 
 #include "platform/gui/Application.h"
 
@@ -28,5 +29,6 @@ void ShowMessage(const std::string& Text) {
   }
   QString Title = QString::fromStdString(Application ? Application->Title() : std::string());
   QMessageBox Box(QMessageBox::NoIcon, Title, QString::fromStdString(Text), QMessageBox::Ok);
+  ReleaseCapture();
   Box.exec();
 }

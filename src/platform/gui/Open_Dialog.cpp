@@ -1,4 +1,5 @@
 #include "platform/gui/Open_Dialog.h"
+#include "platform/gui/Mouse_Capture.h"
 
 #include <QFileDialog>
 
@@ -29,6 +30,7 @@ bool TOpenDialog::Execute() {
   }
   if (!FileName.empty())
     Dialog.selectFile(QString::fromStdString(FileName));
+  ReleaseCapture();
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
     return false;
   FileName = Dialog.selectedFiles().first().toStdString();
