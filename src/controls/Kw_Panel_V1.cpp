@@ -1,5 +1,9 @@
 #include "controls/Kw_Panel_V1.h"
 
+#include "platform/gui/Win_Control.h"
+
+#include <QEvent>
+
 TKw_Panel_V1::TKw_Panel_V1(QWidget* AOwner)
     : TCustomControl(AOwner), FOwn_Caption_Font(std::make_unique<TFont>()) {
   FCaption_Font = FOwn_Caption_Font.get();
@@ -113,7 +117,44 @@ void TKw_Panel_V1::Set_Centered(bool Value) {
     return;
   if (Value)
     FMovable = false;
+  Center_In_Parent();
   Repaint();
+}
+
+// Centring ------------------------------------------------------------------------------------
+
+void TKw_Panel_V1::Center_In_Parent() {
+  // Moving a control while Qt paints it shows it twice: once where the paint began, once where
+  // it ended. So the place is set before any paint, never inside one.
+  if (!FCentered || !Parent() || FPanel_Action != 0)
+    return;
+  if (FWatched_Parent != Parent()) {
+    if (FWatched_Parent)
+      FWatched_Parent->removeEventFilter(this);
+    FWatched_Parent = Parent();
+    FWatched_Parent->installEventFilter(this);
+  }
+  SetBounds(Parent()->Width() / 2 - Width() / 2, Parent()->Height() / 2 - Height() / 2, Width(),
+            Height());
+}
+
+bool TKw_Panel_V1::event(QEvent* Event) {
+  switch (Event->type()) {
+  case QEvent::Show:
+  case QEvent::Resize:
+  case QEvent::ParentChange:
+    Center_In_Parent();
+    break;
+  default:
+    break;
+  }
+  return TCustomControl::event(Event);
+}
+
+bool TKw_Panel_V1::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FWatched_Parent && Event->type() == QEvent::Resize)
+    Center_In_Parent();
+  return TCustomControl::eventFilter(Watched, Event);
 }
 
 void TKw_Panel_V1::Set_Rounded(bool Value) {

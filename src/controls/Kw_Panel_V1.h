@@ -8,6 +8,7 @@
 #include "platform/gui/Custom_Control.h"
 #include "platform/gui/Font.h"
 
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -115,6 +116,10 @@ public:
 
 protected:
   void Paint() override;
+  // A centred panel takes its place before anything of it is drawn: when it is about to show,
+  // when its own size changes and when its parent's does.
+  bool event(QEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   TColor FColor_Icon = 7358528;
   TColor FColor_BorderTL = 8217936;
@@ -153,6 +158,7 @@ protected:
   int32_t BRO = 0;
 
 private:
+  void Center_In_Parent();
   // Draws the dashed outline shown while the panel is being moved or resized.
   void Paint_Outline();
   void Paint_Border();
@@ -165,6 +171,8 @@ private:
   void Drag_Bottom_Edge(int Y);
   void Cursor_Feedback(int X, int Y);
 
+  // The parent whose resizes a centred panel follows.
+  QPointer<QWidget> FWatched_Parent;
   // The font the constructor creates; Caption_Font may point elsewhere later.
   std::unique_ptr<TFont> FOwn_Caption_Font;
 };

@@ -12,9 +12,6 @@ void TKw_Panel_V1::Paint() {
     Paint_Outline();
     return;
   }
-  if (FCentered && Parent())
-    SetBounds(Parent()->Width() / 2 - Width() / 2, Parent()->Height() / 2 - Height() / 2, Width(),
-              Height());
   int W = Width();
   int H = Height();
   TColor Body = FPanel_State == On ? FColor_Panel_On : FColor_Panel_Off;

@@ -314,16 +314,21 @@ TEST_F(Kw_Panel_Paint_Test, An_Operation_In_Progress_Paints_Only_A_Dashed_Outlin
   }
 }
 
-TEST_F(Kw_Panel_Paint_Test, A_Centred_Panel_Recentres_At_Each_Paint_And_Cannot_Be_Dragged) {
+TEST_F(Kw_Panel_Paint_Test, A_Centred_Panel_Is_Centred_Before_It_Paints_And_Cannot_Be_Dragged) {
   Panel->Set_Movable(true);
   Panel->Set_Centered(true);
   EXPECT_FALSE(Panel->Movable());
   // The form's client area is 300 x 200.
   EXPECT_EQ(Bounds(), Rect(100, 70, 200, 130));
+  // Sized by the program, it is centred again at once: a paint never moves it.
   Panel->SetBounds(0, 0, 75, 35);
-  EXPECT_EQ(Panel->Left(), 0);
+  EXPECT_EQ(Bounds(), Rect(113, 83, 188, 118));
   Panel->Repaint();
   EXPECT_EQ(Bounds(), Rect(113, 83, 188, 118));
+  // And it follows its parent's size.
+  Form->SetBounds(Form->Left(), Form->Top(), 400, 300);
+  EXPECT_EQ(Bounds(), Rect(163, 133, 238, 168));
+  Form->SetBounds(Form->Left(), Form->Top(), 300, 200);
   Press(Screen(30, 20));
   Drag(Screen(60, 40));
   Release(Screen(60, 40));
