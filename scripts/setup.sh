@@ -3,7 +3,8 @@
 set -euo pipefail
 
 TARNEL_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth clang libclang-rt-14-dev fonts-dejavu-core fonts-dejavu-extra)
+  xvfb xauth clang libclang-rt-14-dev fonts-dejavu-core fonts-dejavu-extra fonts-wine fonts-liberation
+  libx11-dev libxtst-dev)
 
 missing=()
 for p in "${TARNEL_PACKAGES[@]}"; do

@@ -148,11 +148,11 @@ void TCanvas::Set_Pixels(int X, int Y, TColor Color) {
 }
 
 int TCanvas::TextWidth(const std::string& Text) const {
-  return QFontMetrics(Font->To_QFont()).horizontalAdvance(QString::fromStdString(Text));
+  return TText_Face(*Font).Width(QString::fromStdString(Text));
 }
 
 int TCanvas::TextHeight(const std::string&) const {
-  return QFontMetrics(Font->To_QFont()).height();
+  return TText_Face(*Font).Height();
 }
 
 TSize TCanvas::TextExtent(const std::string& Text) const {
@@ -160,19 +160,17 @@ TSize TCanvas::TextExtent(const std::string& Text) const {
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
-  QFont Qt_Font = Font->To_QFont();
-  QFontMetrics Metrics(Qt_Font);
+  const TText_Face Face(*Font);
   QString String = QString::fromStdString(Text);
-  int Width = Metrics.horizontalAdvance(String);
+  int Width = Face.Width(String);
   if (!FImage->isNull()) {
     QPainter Painter(FImage);
     Painter.setRenderHint(QPainter::TextAntialiasing, false);
     Painter.setRenderHint(QPainter::Antialiasing, false);
     if (Brush->Style() == bsSolid)
-      Painter.fillRect(X, Y, Width, Metrics.height(), Color_To_QColor(Brush->Color()));
-    Painter.setFont(Qt_Font);
+      Painter.fillRect(X, Y, Width, Face.Height(), Color_To_QColor(Brush->Color()));
     Painter.setPen(Color_To_QColor(Font->Color()));
-    Painter.drawText(QPoint(X, Y + Metrics.ascent()), String);
+    Face.Draw(Painter, X, Y, String);
   }
   FPen_Pos = Point(X + Width, Y);
   Changed();

@@ -1,6 +1,9 @@
 #include "platform/gui/Font.h"
 
+#include "platform/gui/Design_Fonts.h"
+
 #include <QFontMetrics>
+#include <QRawFont>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -26,24 +29,13 @@ void TFont::Set_Size(int Value) {
 
 namespace {
 
-// The platform's narrow interface fonts are missing here; a condensed face keeps the designed
-// texts within the places the layouts give them.
-void Substitute_Missing_Fonts() {
-  static const bool Done = [] {
-    for (const char* Name : {"MS Sans Serif", "Tahoma"})
-      QFont::insertSubstitutions(
-          Name, {"DejaVu Sans Condensed", "Liberation Sans Narrow", "Liberation Sans"});
-    return true;
-  }();
-  (void)Done;
-}
-
 QFont Base_Font(const TFont& Font) {
-  Substitute_Missing_Fonts();
+  Provide_Design_Fonts();
   QFont Result(QString::fromStdString(Font.Name()));
   Result.setStyleHint(QFont::SansSerif);
-  // Pixel-exact text: no antialiasing, no sub-pixel positions.
-  Result.setStyleStrategy(QFont::NoAntialias);
+  // Pixel-exact text: no antialiasing, no sub-pixel positions, and no ligatures, which the
+  // platform's text output never forms.
+  Result.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping));
   Result.setHintingPreference(QFont::PreferFullHinting);
   Result.setBold(Font.Style().Contains(fsBold));
   Result.setItalic(Font.Style().Contains(fsItalic));
@@ -79,6 +71,10 @@ int Pixel_Size_For_Cell(const TFont& Font, int Cell_Height) {
 QFont TFont::To_QFont() const {
   QFont Result = Base_Font(*this);
   int Height = FHeight == 0 ? -11 : FHeight;
-  Result.setPixelSize(Height < 0 ? -Height : Pixel_Size_For_Cell(*this, Height));
+  const int Pixels = Height < 0 ? -Height : Pixel_Size_For_Cell(*this, Height);
+  // Qt's widgets reach only the first strike of the bitmap face; its successor draws the rest.
+  if (auto Strike = Bitmap_Strike(*this); Strike && Strike->pixelSize() > Bitmap_Face_First_Strike)
+    Result.setFamily(Bitmap_Face_Successor);
+  Result.setPixelSize(Pixels);
   return Result;
 }

@@ -6,7 +6,11 @@
 #include "platform/gui/Types.h"
 
 #include <QFont>
+#include <memory>
 #include <string>
+
+class QPainter;
+class QRawFont;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
@@ -36,6 +40,28 @@ private:
   TColor FColor = clWindowText;
   TFontStyles FStyle;
   int FPixels_Per_Inch = 96;
+};
+
+// What a font's text is measured and drawn with: a Qt font, or, for the platform's bitmap
+// interface face, the strike the platform would pick, read from the face's file (Qt's font
+// matching reaches only the first strike of such a face).
+class TText_Face {
+public:
+  explicit TText_Face(const TFont& Font);
+
+  int Width(const QString& Text) const;
+  // The cell: ascent and descent.
+  int Height() const;
+  int Ascent() const;
+  // Draws Text with its cell's top-left corner at (X, Top), in the painter's pen colour.
+  void Draw(QPainter& Painter, int X, int Top, const QString& Text) const;
+
+private:
+  QFont FFont;
+  std::shared_ptr<const QRawFont> FStrike;
+  bool FBold = false;
+  bool FUnderline = false;
+  bool FStrike_Out = false;
 };
 
 // Number * Numerator / Denominator rounded half away from zero.

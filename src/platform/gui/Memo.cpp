@@ -2,11 +2,16 @@
 
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QTextDocument>
 
 TMemo::TMemo(QWidget* AOwner) : TWinControl(AOwner), FEdit(new QPlainTextEdit(this)) {
   Set_ParentColor(false);
   Set_Color(clWindow);
   FEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The platform's memo: no scroll bars unless asked for, text one pixel inside the border.
+  FEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FEdit->document()->setDocumentMargin(1);
   SetBounds(0, 0, 185, 89);
   Look_Changed();
 }
