@@ -61,7 +61,11 @@ void TMain_Scr::FormCreate(TObject* Sender) {
 
 void TMain_Scr::GoInitialize(TObject* Sender, bool& Done) {
   (void)Sender;
-  Place_Window(this, Read_Cfg_File());
+  // The smallest window that still shows the get-file panel whole, with its buttons, and the
+  // command area below it.
+  const int Min_Width = Pnl_GetFile->Left() + Pnl_GetFile->Width() + Panel_Border;
+  const int Min_Height = Pnl_GetFile->Top() + Pnl_GetFile->Height() + Panel_Border;
+  Place_Window(this, Read_Cfg_File(), Min_Width, Min_Height);
   Cmd_Ctrl = 0;
   Current_Open_Panel_Indice = 0;
   Application->OnIdle = nullptr;
@@ -76,6 +80,8 @@ void TMain_Scr::FormResize(TObject* Sender) {
   Pnl_GetFile->Repaint();
   if (XY_Graph != nullptr) {
     XY_Graph->SetBounds(5, 5, W - 10, Pnl_Cmd->Top() - 10);
+    // The curves are mapped to pixels when plotted: map them again to the new axes.
+    XY_Graph->RePlot();
     XY_Graph->Repaint();
   }
 }

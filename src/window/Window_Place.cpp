@@ -7,29 +7,51 @@
 #include <algorithm>
 
 namespace {
-constexpr int Min_Client_Width = 320;
-constexpr int Min_Client_Height = 400;
-constexpr int Max_Client_Side = 8192;
-// How much of the window must lie on a screen for a person to grab it.
-constexpr int Reachable = 50;
-} // namespace
 
-void Place_Window(TForm* Form, const TWindow_Place& Place) {
-  const int W = std::clamp(Place.Client_Width, Min_Client_Width, Max_Client_Side);
-  const int H = std::clamp(Place.Client_Height, Min_Client_Height, Max_Client_Side);
-  int Top = Place.Top, Left = Place.Left;
-  const QRect Window(Left, Top, W, H);
-  bool On_A_Screen = false;
+constexpr int Smallest_Client_Width = 320;
+constexpr int Smallest_Client_Height = 400;
+constexpr int Max_Client_Side = 8192;
+
+// The available area of the screen that shows most of Window; the primary screen's when none
+// shows any of it.
+QRect Available_Area(const QRect& Window) {
+  QRect Best;
+  int Best_Shared = 0;
   for (const QScreen* Screen : QGuiApplication::screens()) {
     const QRect Shared = Screen->availableGeometry().intersected(Window);
-    On_A_Screen = On_A_Screen || (Shared.width() >= Reachable && Shared.height() >= Reachable);
+    const int Area = Shared.isEmpty() ? 0 : Shared.width() * Shared.height();
+    if (Area > Best_Shared) {
+      Best_Shared = Area;
+      Best = Screen->availableGeometry();
+    }
   }
-  if (!On_A_Screen) {
-    const QScreen* Primary = QGuiApplication::primaryScreen();
-    const QRect Area = Primary ? Primary->availableGeometry() : QRect(0, 0, 1024, 768);
-    Left = std::clamp(Left, Area.left(), std::max(Area.left(), Area.right() - W));
-    Top = std::clamp(Top, Area.top(), std::max(Area.top(), Area.bottom() - H));
-  }
+  if (Best_Shared > 0)
+    return Best;
+  const QScreen* Primary = QGuiApplication::primaryScreen();
+  return Primary ? Primary->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+void Place_Window(TForm* Form, const TWindow_Place& Place, int Min_Client_Width,
+                  int Min_Client_Height) {
+  const int Min_W = std::clamp(Min_Client_Width, Smallest_Client_Width, Max_Client_Side);
+  const int Min_H = std::clamp(Min_Client_Height, Smallest_Client_Height, Max_Client_Side);
+  // The frame the window manager adds around the client area, as far as it is known yet.
+  const int Frame_W = std::max(0, Form->frameGeometry().width() - Form->ClientWidth());
+  const int Frame_H = std::max(0, Form->frameGeometry().height() - Form->ClientHeight());
+  const QRect Area = Available_Area(QRect(Place.Left, Place.Top,
+                                          std::clamp(Place.Client_Width, 1, Max_Client_Side),
+                                          std::clamp(Place.Client_Height, 1, Max_Client_Side)));
+  // Within the screen first; but the command area and the panels' buttons must always show.
+  const int W = std::clamp(Place.Client_Width, Min_W,
+                           std::clamp(Area.width() - Frame_W, Min_W, Max_Client_Side));
+  const int H = std::clamp(Place.Client_Height, Min_H,
+                           std::clamp(Area.height() - Frame_H, Min_H, Max_Client_Side));
+  const int Left =
+      std::clamp(Place.Left, Area.left(), std::max(Area.left(), Area.right() + 1 - W - Frame_W));
+  const int Top =
+      std::clamp(Place.Top, Area.top(), std::max(Area.top(), Area.bottom() + 1 - H - Frame_H));
   Form->Set_Top(Top);
   Form->Set_Left(Left);
   Form->Set_ClientWidth(W);

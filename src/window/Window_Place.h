@@ -5,7 +5,9 @@
 
 class TForm;
 
-// Top, left, client width and client height, in that order. A place that would leave the window
-// off every screen brings it back onto the primary screen; the client size is kept within
-// sensible bounds. The stored configuration itself is left as it is.
-void Place_Window(TForm* Form, const TWindow_Place& Place);
+// Top, left, client width and client height, in that order, brought within the available area
+// of the screen the stored place lies on (the primary screen when it lies on none): never larger
+// than that area, never smaller than Min_Client_Width × Min_Client_Height (nor outside
+// 320–8192 × 400–8192). The stored configuration itself is left as it is.
+void Place_Window(TForm* Form, const TWindow_Place& Place, int Min_Client_Width,
+                  int Min_Client_Height);

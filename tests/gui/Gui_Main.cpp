@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -17,6 +18,15 @@ int main(int argc, char** argv) {
     for (const char* Name :
          {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
       setenv(Name, Run_Directory, 1);
+  }
+  // Offscreen, a screen of a desktop's size rather than Qt's 800 × 600, so that the window's
+  // design size fits on it as it does on the machines it is made for.
+  if (qEnvironmentVariable("QT_QPA_PLATFORM") == "offscreen") {
+    const std::string Config = std::string(Run_Directory) + "/screens.json";
+    std::ofstream(Config) << R"({"synchronousWindowSystemEvents": false,
+      "windowFrameMargins": true, "screens": [{"name": "offscreen", "x": 0, "y": 0,
+      "width": 1600, "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + Config.c_str());
   }
   QApplication Qt_Application(argc, argv);
   TApplication The_Application;

@@ -6,6 +6,7 @@
 #include "platform/gui/Keys.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -177,6 +178,28 @@ TEST_F(Edit_Test, AutoSelect_Selects_The_Whole_Text_When_The_Field_Takes_The_Foc
   EXPECT_EQ(Edit->SelLength(), 0);
   Edit->SelectAll();
   EXPECT_EQ(Edit->SelLength(), 4);
+}
+
+TEST_F(Edit_Test, A_Text_Wider_Than_The_Field_Shows_Its_Start) {
+  // The value button's field: 50 pixels for a number in exponent form.
+  Edit->SetBounds(10, 10, 50, 16);
+  QLineEdit* Line = Edit->Line_Edit();
+  Edit->Set_Text("1.2345678E+15");
+  Application->ProcessMessages();
+  ASSERT_GT(QFontMetrics(Line->font()).horizontalAdvance(Line->text()), Line->width());
+  // Where the caret at the text's start stands: at the left edge unless the text scrolled.
+  const auto Start_X = [&] {
+    return Line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+  };
+  EXPECT_EQ(Line->cursorPosition(), 0);
+  EXPECT_LT(Start_X(), 5) << "the field shows the end of its text";
+  // Selected whole when the focus comes in: the start stays in view.
+  Edit->SetFocus();
+  EXPECT_EQ(Edit->SelStart(), 0);
+  EXPECT_EQ(Edit->SelLength(), 13);
+  EXPECT_LT(Start_X(), 5);
+  Edit->SelectAll();
+  EXPECT_LT(Start_X(), 5);
 }
 
 TEST_F(Edit_Test, The_Focus_Moving_Between_Fields_Raises_OnExit_Then_OnEnter) {

@@ -73,7 +73,7 @@ protected:
       return;
     if (Reason != Qt::MouseFocusReason) {
       if (FOwner->FAuto_Select)
-        selectAll();
+        FOwner->SelectAll();
       else
         deselect();
     }
@@ -124,6 +124,9 @@ void TEdit::Set_Text(const std::string& Value) {
   if (Text == FLine_Edit->text())
     return;
   FLine_Edit->setText(Text);
+  // A text wider than the field shows its start, as the platform's field does: its end alone
+  // would read as another number.
+  FLine_Edit->setCursorPosition(0);
 }
 
 void TEdit::Set_BorderStyle(TBorderStyle Value) {
@@ -154,7 +157,9 @@ void TEdit::Set_Color(TColor Value) {
 }
 
 void TEdit::SelectAll() {
-  FLine_Edit->selectAll();
+  // Selected from the end back to the start, so that the start stays in view.
+  const int Length = int(FLine_Edit->text().size());
+  FLine_Edit->setSelection(Length, -Length);
 }
 
 int TEdit::SelStart() const {
