@@ -1,0 +1,148 @@
+// The graph's gestures with a real mouse: zoom, slide, double click, and the mouse capture that
+// must hold while a button is down even when the graph hides and shows itself.
+#include "Viewer_On_X.h"
+
+#include <tuple>
+
+namespace {
+
+// The plotting area and the sliding band of the graph on a picture, found from its axes.
+struct TGraph_Areas {
+  int Axis_Row = -1;
+  int Axis_Left = 0, Axis_Right = 0;
+  TX_Rect Plot() const { return {Axis_Left + 1, 40, Axis_Right - Axis_Left - 1, Axis_Row - 40}; }
+  // The row of the X tick labels, inside the sliding band.
+  int Band_Row() const { return Axis_Row + 16; }
+};
+
+TGraph_Areas Graph_Areas(const TX_Image& Picture, const TX_Rect& Graph) {
+  TGraph_Areas A;
+  A.Axis_Row = X_Axis_Row(Picture, Graph);
+  std::tie(A.Axis_Left, A.Axis_Right) = Black_Run(Picture, A.Axis_Row, Graph);
+  return A;
+}
+
+} // namespace
+
+class Graph_On_X : public Viewer_On_X {
+protected:
+  void SetUp() override {
+    Viewer_On_X::SetUp();
+    Start_With_Sample_Open();
+    Display_Values();
+    Shown = Look();
+    Graph = Layout().Graph();
+    Areas = Graph_Areas(Shown, Graph);
+    ASSERT_GT(Areas.Axis_Row, 0) << "no X axis on the screen";
+  }
+
+  TX_Image Shown;
+  TX_Rect Graph;
+  TGraph_Areas Areas;
+};
+
+TEST_F(Graph_On_X, A_Double_Click_Leaves_No_Rubber_Band_And_Later_Clicks_Zoom_Nothing) {
+  const TX_Rect Plot = Areas.Plot();
+  const int X0 = Middle_X(Plot), Y0 = Middle_Y(Plot);
+  X->Double_Click(X0, Y0);
+  const TX_Image After_Double_Click = Look("x_graph_double_click");
+  // Automatic scaling was already on: the graph shows what it showed, but for the trace that
+  // the last press's rectangle left where its release erased it.
+  EXPECT_EQ(After_Double_Click.Differences(Shown, Graph),
+            After_Double_Click.Differences(Shown, {X0 - 1, Y0 - 1, 5, 5}));
+
+  // No button is held: moving the mouse draws nothing.
+  X->Move(X0 + 120, Y0 + 60);
+  X->Move(X0 + 150, Y0 + 80);
+  EXPECT_EQ(Look("x_graph_hover_after_double_click").Differences(After_Double_Click, Graph), 0);
+
+  // A click left of the Y axis does nothing.
+  X->Click(Graph.Left + 5, Y0);
+  const TX_Image After_Margin_Click = Look("x_graph_margin_click");
+  EXPECT_EQ(After_Margin_Click.Differences(After_Double_Click, Graph), 0);
+
+  // A click in the plotting area draws a tiny rectangle that its release erases: no zoom.
+  X->Click(X0 - 100, Y0 - 50);
+  const TX_Image After_Click = Look("x_graph_plot_click");
+  EXPECT_EQ(After_Click.Differences(After_Margin_Click, Graph),
+            After_Click.Differences(After_Margin_Click, {X0 - 101, Y0 - 51, 5, 5}));
+}
+
+TEST_F(Graph_On_X, A_Right_Press_During_A_Slide_Leaves_No_Slide_Running) {
+  // Zoom first, so that the X window is narrower than the data and can slide.
+  const TX_Rect Plot = Areas.Plot();
+  X->Drag(Plot.Left + Plot.Width / 4, Plot.Top + 20, Plot.Left + Plot.Width / 2,
+          Plot.Bottom() - 20);
+  const TX_Image Zoomed = Look("x_graph_zoomed");
+  ASSERT_GT(Zoomed.Differences(Shown, Graph), 0) << "the zoom did not change the graph";
+
+  const int Band = Areas.Band_Row();
+  X->Move(Middle_X(Plot), Band);
+  X->Press(TX_Button::Left);
+  X->Move(Middle_X(Plot) - 60, Band);
+  X->Move(Middle_X(Plot) - 120, Band);
+  const TX_Image Slid = Look("x_graph_slid");
+  EXPECT_GT(Slid.Differences(Zoomed, Graph), 0) << "the slide did not move the window";
+  X->Press(TX_Button::Right);
+  X->Release(TX_Button::Right);
+  const TX_Image Forced = Look("x_graph_right_press_in_slide");
+  // The left button comes up outside the graph, over the command area.
+  X->Move(Middle_X(Plot) - 120, Layout().Command_Area().Top + 150);
+  X->Release(TX_Button::Left);
+  const TX_Image Released = Look();
+
+  // Hovering over the graph and its sliding band must not slide anything.
+  X->Move(Middle_X(Plot) + 100, Band);
+  X->Move(Middle_X(Plot) + 200, Band);
+  X->Move(Middle_X(Plot), Middle_Y(Plot));
+  EXPECT_EQ(Look("x_graph_hover_after_slide").Differences(Released, Graph), 0);
+  (void)Forced;
+}
+
+TEST_F(Graph_On_X, A_Rubber_Band_Zooms_And_A_Slide_Follows_The_Mouse) {
+  const TX_Rect Plot = Areas.Plot();
+  // While the button is down, the red dashed rectangle follows the mouse.
+  X->Move(Plot.Left + 100, Plot.Top + 30);
+  X->Press(TX_Button::Left);
+  X->Move(Plot.Left + 200, Plot.Top + 150);
+  X->Move(Plot.Left + 300, Plot.Bottom() - 30);
+  const TX_Image Band = Look("x_graph_rubber_band");
+  const TX_Rect Edge{Plot.Left + 100, Plot.Top + 30, 201, 1};
+  EXPECT_GT(Band.Count(Edge, Rgb_Curve_Q), 60) << "no red dashed top edge";
+  X->Release(TX_Button::Left);
+  const TX_Image Zoomed = Look("x_graph_zoom");
+  // The X labels changed and the rectangle is gone.
+  const TX_Rect Labels{Graph.Left, Areas.Axis_Row + 2, Graph.Width, 30};
+  EXPECT_GT(Zoomed.Differences(Shown, Labels), 0);
+  EXPECT_LT(Zoomed.Count(Edge, Rgb_Curve_Q), 20);
+
+  // Sliding left shows higher X: the labels move left with the mouse.
+  X->Drag(Middle_X(Plot), Areas.Band_Row(), Middle_X(Plot) - 150, Areas.Band_Row());
+  const TX_Image Slid = Look("x_graph_slide");
+  EXPECT_GT(Slid.Differences(Zoomed, Labels), 0);
+  // After the release, the mouse moves freely.
+  X->Move(Middle_X(Plot) + 100, Areas.Band_Row());
+  EXPECT_EQ(Look().Differences(Slid, Graph), 0);
+}
+
+TEST_F(Graph_On_X, After_A_Resize_The_Curves_Fit_The_New_Axes) {
+  for (auto [W, H] : {std::pair{700, 800}, std::pair{1000, 950}}) {
+    X->Resize_Window(W, H);
+    const TX_Image Picture = Look("x_graph_resized_" + std::to_string(W));
+    const TX_Rect New_Graph = TViewer_Layout{W, H}.Graph();
+    const TGraph_Areas A = Graph_Areas(Picture, New_Graph);
+    ASSERT_GT(A.Axis_Row, 0);
+    // Nothing of the curves below the X axis or right of its end.
+    EXPECT_EQ(Curve_Pixels(Picture, {New_Graph.Left, A.Axis_Row + 1, New_Graph.Width,
+                                     New_Graph.Bottom() - A.Axis_Row - 1}),
+              0)
+        << W << " x " << H;
+    EXPECT_EQ(Curve_Pixels(Picture, {A.Axis_Right + 1, New_Graph.Top,
+                                     New_Graph.Right() - A.Axis_Right - 1, New_Graph.Height}),
+              0)
+        << W << " x " << H;
+    // And they use the width of the new axis.
+    EXPECT_GT(Curve_Pixels(Picture, {A.Axis_Right - 30, New_Graph.Top, 30, A.Axis_Row}), 0)
+        << W << " x " << H;
+  }
+}

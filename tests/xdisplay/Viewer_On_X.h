@@ -1,0 +1,109 @@
+// A fixture that runs the viewer on an X server of its own, and where a person finds the
+// window's controls: the places of the window's design, in client coordinates.
+#pragma once
+
+#include "X_Session.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+// The start state a person left behind: what the configuration file beside the program holds.
+struct TStored_State {
+  int Top = 50, Left = 50, Client_Width = 820, Client_Height = 883;
+  std::string Directory = "d:\\data";
+  std::string File_Name = "qexdata.rqm";
+  int Show_Mode = 1, Selected_Emi = 1, Selected_Gate = 1, Selected_Block = 1, Save_Mode = 0x21;
+};
+
+// Where the controls of the design stand in a window whose client area is W × H.
+struct TViewer_Layout {
+  int W, H;
+
+  TX_Rect Command_Area() const { return {5, H - 345, W - 10, 335}; }
+  TX_Rect Graph() const { return {5, 5, W - 10, H - 355}; }
+  TX_Rect In_Command_Area(int L, int T, int Width, int Height) const {
+    return {Command_Area().Left + L, Command_Area().Top + T, Width, Height};
+  }
+  TX_Rect Get_File() const { return In_Command_Area(10, 13, 100, 25); }
+  TX_Rect Display_IQ_Values() const { return In_Command_Area(10, 45, 220, 25); }
+  TX_Rect File_Info() const { return In_Command_Area(234, 45, 80, 25); }
+  // The display panel and the file-info panel share one place.
+  TX_Rect Display_Panel() const { return In_Command_Area(5, 72, 464, 234); }
+  TX_Rect File_Info_Panel() const { return In_Command_Area(5, 72, 376, 187); }
+  TX_Rect In_Display(int L, int T, int Width, int Height) const {
+    return {Display_Panel().Left + L, Display_Panel().Top + T, Width, Height};
+  }
+  TX_Rect Block_Value() const { return In_Display(235, 49, 58, 24); }
+  TX_Rect Emission_Value() const { return In_Display(235, 85, 58, 24); }
+  TX_Rect Gate_Value() const { return In_Display(235, 117, 58, 24); }
+  TX_Rect Show_Emission() const { return In_Display(19, 90, 205, 15); }
+  TX_Rect Show_Gate() const { return In_Display(17, 121, 205, 15); }
+  TX_Rect Save_Binary() const { return In_Display(238, 169, 97, 15); }
+  TX_Rect Save_Ascii() const { return In_Display(240, 196, 92, 15); }
+  TX_Rect Do_Save() const { return In_Display(350, 163, 100, 25); }
+  TX_Rect Info_On_Save() const { return In_Display(349, 194, 100, 25); }
+  // The get-file panel stays where the design put it.
+  TX_Rect Get_File_Panel() const { return {280, 3, 383, 585}; }
+  TX_Rect Get_File_Accept() const { return {280 + 298, 3 + 555, 80, 25}; }
+  TX_Rect Get_File_Cancel() const { return {280 + 213, 3 + 555, 80, 25}; }
+  // Centred panels.
+  TX_Rect Saved_Info_Panel() const { return {W / 2 - 196, H / 2 - 144, 392, 289}; }
+  TX_Rect Saved_Info_Continue() const {
+    return {Saved_Info_Panel().Left + 290, Saved_Info_Panel().Top + 251, 80, 25};
+  }
+  TX_Rect Message_Panel() const { return {W / 2 - 196, H / 2 - 66, 392, 132}; }
+};
+
+inline int Middle_X(const TX_Rect& R) {
+  return R.Left + R.Width / 2;
+}
+inline int Middle_Y(const TX_Rect& R) {
+  return R.Top + R.Height / 2;
+}
+
+class Viewer_On_X : public ::testing::Test {
+protected:
+  void SetUp() override { X = std::make_unique<TX_Session>(Screen_Width, Screen_Height); }
+  void TearDown() override {
+    if (HasFailure() && X)
+      std::cerr << "The viewer said:\n" << X->Viewer_Errors() << "\n";
+    X.reset();
+  }
+
+  // Writes the configuration file beside the program, as a former run left it.
+  void Store_State(const TStored_State& State);
+  // The stored state, or nothing when there is no configuration file.
+  bool Read_Stored_State(TStored_State& State) const;
+  // A sample acquisition in the work folder; returns its path.
+  std::string Make_Sample(const std::string& Name = "sample.rqm",
+                          const std::string& Options = "--blocks 20 --emissions 100 --gates 64");
+  // Starts the viewer with the sample's folder as the last one used and opens the sample
+  // through "Get file" and "Accept".
+  void Start_With_Sample_Open(TStored_State State = {});
+  // "Display and save IQ values".
+  void Display_Values();
+
+  void Click(const TX_Rect& Control) { X->Click(Middle_X(Control), Middle_Y(Control)); }
+  TViewer_Layout Layout() {
+    const TX_Rect W = X->Window_Rect();
+    return {W.Width, W.Height};
+  }
+  TX_Image Look(const std::string& Review_Name = "") {
+    TX_Image Picture = X->Window_Picture();
+    if (!Review_Name.empty())
+      TX_Session::Review(Picture, Review_Name);
+    return Picture;
+  }
+
+  int Screen_Width = 1280;
+  int Screen_Height = 1024;
+  std::unique_ptr<TX_Session> X;
+};
+
+// Pixels of the curves (blue I, red Q) in an area of a picture.
+int Curve_Pixels(const TX_Image& Picture, const TX_Rect& Area);
+// The row of the graph's X axis: the lowest long black line in the graph's area; -1 if none.
+int X_Axis_Row(const TX_Image& Picture, const TX_Rect& Graph);
+// The first and last columns of the black line on a row.
+std::pair<int, int> Black_Run(const TX_Image& Picture, int Row, const TX_Rect& Graph);
