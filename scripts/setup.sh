@@ -4,7 +4,7 @@ set -euo pipefail
 
 TARNEL_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth clang libclang-rt-14-dev fonts-dejavu-core fonts-dejavu-extra fonts-wine fonts-liberation
-  libx11-dev libxtst-dev)
+  libx11-dev libxtst-dev desktop-file-utils shared-mime-info libxml2-utils)
 
 missing=()
 for p in "${TARNEL_PACKAGES[@]}"; do

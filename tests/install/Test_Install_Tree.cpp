@@ -1,0 +1,231 @@
+// Installs the build into a temporary prefix, as a user would into ~/.local, and checks what
+// lands there with the desktop's own tools: the validator, the MIME database, the PNG headers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Mime_Type = "application/x-rqm";
+
+struct TRun {
+  int Status;
+  std::string Out; // stdout and stderr together
+};
+
+std::string Quoted(const std::string& S) {
+  std::string Q = "'";
+  for (char C : S)
+    Q += C == '\'' ? std::string("'\\''") : std::string(1, C);
+  return Q + "'";
+}
+
+TRun Run_Command(const std::string& Command) {
+  TRun R{-1, {}};
+  FILE* P = ::popen((Command + " 2>&1").c_str(), "r");
+  if (P == nullptr)
+    return R;
+  std::array<char, 4096> Buf{};
+  size_t N;
+  while ((N = std::fread(Buf.data(), 1, Buf.size(), P)) > 0)
+    R.Out.append(Buf.data(), N);
+  const int W = ::pclose(P);
+  R.Status = WIFEXITED(W) ? WEXITSTATUS(W) : -1;
+  return R;
+}
+
+// The tool's full path on PATH, or empty when it is not installed.
+std::string Find_Tool(const std::string& Name) {
+  const char* Path = std::getenv("PATH");
+  std::stringstream Dirs(Path != nullptr ? Path : "/usr/bin:/bin");
+  std::string Dir;
+  while (std::getline(Dirs, Dir, ':')) {
+    const fs::path Candidate = fs::path(Dir.empty() ? "." : Dir) / Name;
+    std::error_code Ec;
+    if (fs::is_regular_file(Candidate, Ec) &&
+        (fs::status(Candidate, Ec).permissions() & fs::perms::owner_exec) != fs::perms::none)
+      return Candidate.string();
+  }
+  return {};
+}
+
+std::string Read_All(const fs::path& File) {
+  std::ifstream In(File, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), {}};
+}
+
+#define REQUIRE_TOOL(Var, Name)                                                                    \
+  const std::string Var = Find_Tool(Name);                                                         \
+  if (Var.empty()) {                                                                               \
+    GTEST_SKIP() << Name << " is not installed";                                                   \
+  }
+
+class TInstall_Tree_Test : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    std::string Pattern = (fs::temp_directory_path() / "tarnel_install_XXXXXX").string();
+    if (::mkdtemp(Pattern.data()) == nullptr) {
+      Install = {-1, "cannot make a temporary folder"};
+      return;
+    }
+    Prefix = Pattern;
+    Install =
+        Run_Command(Quoted(CMAKE_PROGRAM) + " --install " + Quoted(BUILD_DIR) + " --component " +
+                    Quoted(INSTALL_COMPONENT) + " --prefix " + Quoted(Prefix.string()));
+    // Taken now: the database tests add their caches to the tree.
+    for (const fs::directory_entry& E : fs::recursive_directory_iterator(Prefix))
+      if (!E.is_directory())
+        Installed.insert(E.path());
+  }
+
+  static void TearDownTestSuite() {
+    if (!Prefix.empty())
+      fs::remove_all(Prefix);
+  }
+
+  void SetUp() override { ASSERT_EQ(Install.Status, 0) << Install.Out; }
+
+  static fs::path Data(const std::string& Relative) { return Prefix / DATA_DIR / Relative; }
+  static fs::path Bin(const std::string& Name) { return Prefix / BIN_DIR / Name; }
+
+  static inline fs::path Prefix;
+  static inline TRun Install;
+  static inline std::set<fs::path> Installed;
+};
+
+TEST_F(TInstall_Tree_Test, InstallsExactlyTheProgramsAndTheDesktopFiles) {
+  struct TExpected {
+    fs::path File;
+    bool Executable;
+  };
+  std::vector<TExpected> Expected = {{Bin("tarnel"), true},
+                                     {Bin("rqmtool"), true},
+                                     {Data("applications/tarnel.desktop"), false},
+                                     {Data("mime/packages/tarnel.xml"), false},
+                                     {Data("icons/hicolor/scalable/apps/tarnel.svg"), false}};
+  for (int Size : {16, 32, 48, 64, 128, 256}) {
+    const std::string Folder = std::to_string(Size) + "x" + std::to_string(Size);
+    Expected.push_back({Data("icons/hicolor/" + Folder + "/apps/tarnel.png"), false});
+  }
+
+  std::set<fs::path> Wanted;
+  for (const TExpected& E : Expected) {
+    Wanted.insert(E.File);
+    ASSERT_TRUE(fs::is_regular_file(E.File)) << E.File;
+    EXPECT_GT(fs::file_size(E.File), 0u) << E.File;
+    const bool Exec =
+        (fs::status(E.File).permissions() & fs::perms::others_exec) != fs::perms::none;
+    EXPECT_EQ(Exec, E.Executable) << E.File;
+  }
+  EXPECT_EQ(Installed, Wanted);
+}
+
+TEST_F(TInstall_Tree_Test, DesktopEntryIsValidAndNamesWhatWasInstalled) {
+  REQUIRE_TOOL(Validator, "desktop-file-validate");
+  const fs::path Entry = Data("applications/tarnel.desktop");
+  const TRun Check = Run_Command(Quoted(Validator) + " " + Quoted(Entry.string()));
+  EXPECT_EQ(Check.Status, 0) << Check.Out;
+  EXPECT_EQ(Check.Out, "") << "errors, warnings or hints";
+
+  std::map<std::string, std::string> Keys;
+  std::istringstream Lines(Read_All(Entry));
+  for (std::string Line; std::getline(Lines, Line);)
+    if (const auto Eq = Line.find('='); Eq != std::string::npos)
+      Keys[Line.substr(0, Eq)] = Line.substr(Eq + 1);
+  // The entry's program, icon and file type are those of the tree it came with.
+  const std::map<std::string, std::string> Expected = {
+      {"Type", "Application"}, {"Name", "Tarnel"},    {"Exec", "tarnel %f"},
+      {"Icon", "tarnel"},      {"Terminal", "false"}, {"MimeType", std::string(Mime_Type) + ";"}};
+  for (const auto& [Key, Value] : Expected)
+    EXPECT_EQ(Keys[Key], Value) << Key;
+  EXPECT_TRUE(fs::exists(Bin(Keys["Exec"].substr(0, Keys["Exec"].find(' ')))));
+  EXPECT_TRUE(fs::exists(Data("icons/hicolor/scalable/apps/" + Keys["Icon"] + ".svg")));
+  EXPECT_NE(Keys["Categories"].find("Science;"), std::string::npos) << Keys["Categories"];
+
+  // What a file manager reads to offer the viewer for ".rqm" files.
+  REQUIRE_TOOL(Desktop_Database, "update-desktop-database");
+  const TRun Update =
+      Run_Command(Quoted(Desktop_Database) + " " + Quoted(Data("applications").string()));
+  ASSERT_EQ(Update.Status, 0) << Update.Out;
+  EXPECT_NE(Read_All(Data("applications/mimeinfo.cache"))
+                .find(std::string(Mime_Type) + "=tarnel.desktop;"),
+            std::string::npos);
+}
+
+TEST_F(TInstall_Tree_Test, XmlFilesAreWellFormed) {
+  REQUIRE_TOOL(Xmllint, "xmllint");
+  for (const char* File : {"mime/packages/tarnel.xml", "icons/hicolor/scalable/apps/tarnel.svg"}) {
+    const TRun Check = Run_Command(Quoted(Xmllint) + " --noout " + Quoted(Data(File).string()));
+    EXPECT_EQ(Check.Status, 0) << File << "\n" << Check.Out;
+    EXPECT_EQ(Check.Out, "") << File;
+  }
+}
+
+// The magic value of Type in a MIME database's "magic" file: the first string match at offset
+// 0 of its section, or empty.
+std::string Magic_At_Zero(const std::string& Magic, const std::string& Type) {
+  const std::string Head = ":" + Type + "]\n>0=";
+  const auto At = Magic.find(Head);
+  if (At == std::string::npos || At + Head.size() + 2 > Magic.size())
+    return {};
+  const size_t Start = At + Head.size();
+  const size_t Length = static_cast<unsigned char>(Magic[Start]) * 256u +
+                        static_cast<unsigned char>(Magic[Start + 1]);
+  return Magic.substr(Start + 2, Length);
+}
+
+TEST_F(TInstall_Tree_Test, MimeDatabaseGivesRqmFilesTheirTypeByNameAndByContent) {
+  REQUIRE_TOOL(Mime_Database, "update-mime-database");
+  const fs::path Mime = Data("mime");
+  const TRun Update = Run_Command(Quoted(Mime_Database) + " " + Quoted(Mime.string()));
+  ASSERT_EQ(Update.Status, 0) << Update.Out;
+  EXPECT_EQ(Update.Out.find("Error"), std::string::npos) << Update.Out;
+
+  EXPECT_NE(Read_All(Mime / "globs2").find(":" + std::string(Mime_Type) + ":*.rqm\n"),
+            std::string::npos)
+      << Read_All(Mime / "globs2");
+  EXPECT_NE(Read_All(Mime / "types").find(std::string(Mime_Type) + "\n"), std::string::npos);
+  const std::string Magic = Magic_At_Zero(Read_All(Mime / "magic"), Mime_Type);
+  EXPECT_EQ(Magic, "BIQUQEX");
+
+  // A file the installed rqmtool writes is recognised by that magic.
+  const fs::path Sample = Prefix / "sample.rqm";
+  const TRun Make = Run_Command(Quoted(Bin("rqmtool").string()) + " make-sample " +
+                                Quoted(Sample.string()) + " --blocks 1 --emissions 2 --gates 2");
+  ASSERT_EQ(Make.Status, 0) << Make.Out;
+  EXPECT_EQ(Read_All(Sample).substr(0, 7), "BIQUQEX");
+  fs::remove(Sample);
+}
+
+TEST_F(TInstall_Tree_Test, IconsHaveTheSizesTheirFoldersSay) {
+  for (int Size : {16, 32, 48, 64, 128, 256}) {
+    const std::string Folder = std::to_string(Size) + "x" + std::to_string(Size);
+    const std::string Png = Read_All(Data("icons/hicolor/" + Folder + "/apps/tarnel.png"));
+    ASSERT_GE(Png.size(), 24u) << Folder;
+    EXPECT_EQ(Png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << Folder;
+    EXPECT_EQ(Png.substr(12, 4), "IHDR") << Folder;
+    const auto Be32 = [&Png](size_t At) {
+      uint32_t V = 0;
+      for (size_t I = 0; I < 4; ++I)
+        V = V << 8 | static_cast<unsigned char>(Png[At + I]);
+      return V;
+    };
+    EXPECT_EQ(Be32(16), static_cast<uint32_t>(Size)) << Folder << " width";
+    EXPECT_EQ(Be32(20), static_cast<uint32_t>(Size)) << Folder << " height";
+  }
+}
+
+} // namespace
