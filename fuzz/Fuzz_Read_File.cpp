@@ -1,11 +1,13 @@
 // Any bytes as an acquisition file: the reader must refuse or load them, and every extraction
-// at the edges of the ranges must stay inside the profile area.
+// and Doppler estimate at the edges of the ranges must stay inside the profile area.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "data/Compute.h"
+#include "data/Doppler.h"
 #include "data/File_Uti.h"
 #include "data/Hooks.h"
 #include "data/Tarnel_Data.h"
@@ -34,6 +36,12 @@ void Extract_At_The_Edges() {
         if (Check_Selections())
           Get_IQ_Values();
       }
+  std::vector<TDoppler_Estimate> Estimates;
+  for (int32_t B : Blocks) {
+    Get_Doppler_Profile(B, Estimates);
+    for (int32_t G : Gates)
+      Get_Doppler_Gate(G, B, Nb_Blocks, Estimates);
+  }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "Tarnel_Data.h"
 #include "Uti.h"
@@ -17,6 +18,41 @@ void Ensure_Room(std::vector<double>& Series, int32_t N) {
     Series.resize(size_t(N) + 1, 0.0);
 }
 
+// Block k is the k-th profile of the area. Walks the size words from the first profile once,
+// every step inside the area, and keeps where the samples of blocks First to Last begin; each of
+// those profiles must hold its samples before its block number, 8 bytes before its end.
+// Samples has room for Last - First + 1 addresses.
+bool Walk_Blocks(int32_t First, int32_t Last, const uint8_t** Samples, int32_t* Stepped_Size) {
+  if (Ptr_Mem_Pro_Base == nullptr || Ptr_Mem_Pro_Max < Ptr_Mem_Pro_Base)
+    return false;
+  const int32_t Nprf = Acqui_IQ_Nprf;
+  const int32_t Nb_Gates = Acqui_IQ_Nb_Gates;
+  if (Nprf <= 0 || Nb_Gates <= 0 || First < 1 || First > Last || Last > Nb_Blocks)
+    return false;
+  const size_t Area = size_t(Ptr_Mem_Pro_Max - Ptr_Mem_Pro_Base) + 1;
+  const uint64_t Samples_End = 5 + 4 * uint64_t(Nprf) * uint64_t(Nb_Gates);
+  size_t P = 0;
+  for (int32_t I = 1;; ++I) {
+    if (Area - P < 2)
+      break;
+    const uint16_t S = Read_Word(Ptr_Mem_Pro_Base + P);
+    if (I >= First) {
+      const size_t Profile_Size = std::min<size_t>(S, Area - P);
+      if (Profile_Size < 8 || Samples_End > Profile_Size - 8)
+        break;
+      Samples[I - First] = Ptr_Mem_Pro_Base + P + 5;
+      if (I == Last)
+        return true;
+    }
+    if (S == 0 || S > Area - P)
+      break;
+    if (I < First && Stepped_Size != nullptr)
+      *Stepped_Size = S;
+    P += S;
+  }
+  return false;
+}
+
 } // namespace
 
 bool Check_Selections() {
@@ -26,41 +62,37 @@ bool Check_Selections() {
   return Ptr_Mem_Pro_Base != nullptr && Nb_Blocks > 0 && Acqui_IQ_Nprf > 0 && Acqui_IQ_Nb_Gates > 0;
 }
 
+const uint8_t* Find_Block_Samples(int32_t Block, int32_t* Stepped_Size) {
+  const uint8_t* Samples = nullptr;
+  return Walk_Blocks(Block, Block, &Samples, Stepped_Size) ? Samples : nullptr;
+}
+
+bool Get_Block_Samples(int32_t First, int32_t Last, std::vector<const uint8_t*>& Samples) {
+  Samples.clear();
+  if (First < 1 || First > Last || Last > Nb_Blocks)
+    return false;
+  Samples.resize(size_t(Last - First) + 1);
+  if (Walk_Blocks(First, Last, Samples.data(), nullptr))
+    return true;
+  Samples.clear();
+  return false;
+}
+
 void Get_IQ_Values() {
-  if (Ptr_Mem_Pro_Base == nullptr || Ptr_Mem_Pro_Max < Ptr_Mem_Pro_Base)
-    return;
   if (Show_Mode != 1 && Show_Mode != 2)
     return;
   const int32_t Nprf = Acqui_IQ_Nprf;
   const int32_t Nb_Gates = Acqui_IQ_Nb_Gates;
-  if (Nprf <= 0 || Nb_Gates <= 0 || Selected_Block < 1 || Selected_Block > Nb_Blocks)
-    return;
   if (Show_Mode == 1 && (Selected_Emi < 1 || Selected_Emi > Nprf))
     return;
   if (Show_Mode == 2 && (Selected_Gate < 1 || Selected_Gate > Nb_Gates))
     return;
-
-  const size_t Area = size_t(Ptr_Mem_Pro_Max - Ptr_Mem_Pro_Base) + 1;
-  // Find the block by walking the size words; every step stays inside the area.
-  size_t P = 0;
-  for (int32_t I = 1; I != Selected_Block; ++I) {
-    if (Area - P < 2)
-      return;
-    uint16_t S = Read_Word(Ptr_Mem_Pro_Base + P);
-    if (S == 0 || S > Area - P)
-      return;
-    Nb_Bytes_In_Profile = S;
-    P += S;
-  }
-  if (Area - P < 2)
+  int32_t Stepped_Size = Nb_Bytes_In_Profile;
+  const uint8_t* Samples = Find_Block_Samples(Selected_Block, &Stepped_Size);
+  if (Samples == nullptr)
     return;
-  const size_t Profile_Size = std::min<size_t>(Read_Word(Ptr_Mem_Pro_Base + P), Area - P);
-  // The samples end before the block number, 8 bytes before the profile's end.
-  const uint64_t Samples_End = 5 + 4 * uint64_t(Nprf) * uint64_t(Nb_Gates);
-  if (Profile_Size < 8 || Samples_End > Profile_Size - 8)
-    return;
+  Nb_Bytes_In_Profile = Stepped_Size;
 
-  const uint8_t* Samples = Ptr_Mem_Pro_Base + P + 5;
   if (Show_Mode == 1) {
     Ensure_Room(Val_I, Nb_Gates);
     Ensure_Room(Val_Q, Nb_Gates);
