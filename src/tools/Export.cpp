@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 #include "Tool.h"
 #include "data/Compute.h"
@@ -18,62 +19,41 @@ bool Same_File(const std::string& A, const std::string& B) {
          Sa.st_ino == Sb.st_ino;
 }
 
-bool In_Range(const char* What, long long Value, int32_t Count) {
-  if (Value >= 1 && Value <= Count)
-    return true;
-  if (Count < 1)
-    std::fprintf(stderr, "rqmtool: the file has no %s\n", What);
-  else
-    std::fprintf(stderr, "rqmtool: %s %lld is out of range 1..%d\n", What, Value, Count);
-  return false;
-}
-
 } // namespace
 
 int Run_Export(const TArgs& Args) {
-  std::string Path, Stem;
+  TCommand_Line Line;
+  const std::string Problem = Read_Command_Line(
+      Args, {"--block=", "--emission=", "--gate=", "--out=", "--bin", "--asc"}, Line);
+  if (Line.Help)
+    return Command_Help("export");
+  if (!Problem.empty())
+    return Usage(Problem);
+  if (Line.Files.size() > 1)
+    return Usage("unexpected argument \"" + Line.Files[1] + "\"");
   long long Block = 0, Emission = 0, Gate = 0;
-  bool Bin = false, Asc = false;
-  for (size_t K = 0; K < Args.size(); ++K) {
-    const std::string& A = Args[K];
-    auto Number = [&](long long& V) {
-      return K + 1 < Args.size() && Parse_Int(Args[++K], INT32_MIN, INT32_MAX, V);
-    };
-    if (A == "--block") {
-      if (!Number(Block))
-        return Usage("--block takes a number");
-    } else if (A == "--emission") {
-      if (!Number(Emission))
-        return Usage("--emission takes a number");
-    } else if (A == "--gate") {
-      if (!Number(Gate))
-        return Usage("--gate takes a number");
-    } else if (A == "--out") {
-      if (K + 1 >= Args.size() || Args[K + 1].empty())
-        return Usage("--out takes a file name stem");
-      Stem = Args[++K];
-    } else if (A == "--bin") {
-      Bin = true;
-    } else if (A == "--asc") {
-      Asc = true;
-    } else if (A.rfind("--", 0) == 0 || !Path.empty()) {
-      return Usage("unexpected argument \"" + A + "\"");
-    } else {
-      Path = A;
-    }
-  }
-  if (Path.empty() || Stem.empty() || Block == 0)
+  for (auto [Name, Value] : {std::pair{"--block", &Block}, std::pair{"--emission", &Emission},
+                             std::pair{"--gate", &Gate}})
+    if (Line.Has(Name) && !Parse_Int(Line.Value(Name), INT32_MIN, INT32_MAX, *Value))
+      return Usage(std::string(Name) + " takes a number");
+  if (Line.Has("--out") && Line.Value("--out").empty())
+    return Usage("--out takes a file name stem");
+  if (Line.Files.empty() || !Line.Has("--out") || !Line.Has("--block"))
     return Usage("export needs FILE, --block and --out");
-  if ((Emission != 0) == (Gate != 0))
+  const bool By_Emission = Line.Has("--emission");
+  if (By_Emission == Line.Has("--gate"))
     return Usage("export needs one of --emission and --gate");
+  const std::string& Path = Line.Files[0];
+  const std::string& Stem = Line.Value("--out");
+  bool Bin = Line.Has("--bin"), Asc = Line.Has("--asc");
   if (!Bin && !Asc)
     Asc = true;
 
   if (!Load_Acquisition(Path))
     return 1;
   if (!In_Range("block", Block, Nb_Blocks) ||
-      (Emission != 0 && !In_Range("emission", Emission, Acqui_IQ_Nprf)) ||
-      (Gate != 0 && !In_Range("gate", Gate, Acqui_IQ_Nb_Gates)))
+      (By_Emission && !In_Range("emission", Emission, Acqui_IQ_Nprf)) ||
+      (!By_Emission && !In_Range("gate", Gate, Acqui_IQ_Nb_Gates)))
     return 1;
   for (const char* Ext : {".BIN", ".ASC"})
     if (Same_File(Stem + Ext, Path)) {
@@ -82,10 +62,10 @@ int Run_Export(const TArgs& Args) {
       return 1;
     }
 
-  Show_Mode = Emission != 0 ? 1 : 2;
+  Show_Mode = By_Emission ? 1 : 2;
   Selected_Block = int32_t(Block);
-  Selected_Emi = Emission != 0 ? int32_t(Emission) : 1;
-  Selected_Gate = Gate != 0 ? int32_t(Gate) : 1;
+  Selected_Emi = By_Emission ? int32_t(Emission) : 1;
+  Selected_Gate = By_Emission ? 1 : int32_t(Gate);
   Get_IQ_Values();
   try {
     Write_IQ_Files(Stem, (Bin ? 0x10 : 0) | (Asc ? 0x20 : 0), Nb_Values_On_Display());

@@ -1,6 +1,5 @@
 // rqmtool info: what the file-info panel shows, as text or as one JSON object.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "Tool.h"
@@ -8,34 +7,6 @@
 #include "platform/system/Text_Format.h"
 
 namespace {
-
-std::string Json_String(const std::string& S) {
-  std::string Out = "\"";
-  for (unsigned char C : S) {
-    if (C == '"' || C == '\\') {
-      Out += '\\';
-      Out += char(C);
-    } else if (C < 0x20) {
-      char Buf[8];
-      std::snprintf(Buf, sizeof(Buf), "\\u%04x", C);
-      Out += Buf;
-    } else {
-      Out += char(C);
-    }
-  }
-  return Out + "\"";
-}
-
-// Shortest text that reads back to the same double.
-std::string Json_Number(double V) {
-  char Buf[64];
-  for (int Precision = 1; Precision <= 17; ++Precision) {
-    std::snprintf(Buf, sizeof(Buf), "%.*g", Precision, V);
-    if (std::strtod(Buf, nullptr) == V)
-      break;
-  }
-  return Buf;
-}
 
 void Print_Json() {
   std::string Depths = "[";
@@ -91,21 +62,20 @@ void Print_Text(const std::string& Path) {
 } // namespace
 
 int Run_Info(const TArgs& Args) {
-  std::string Path;
-  bool Json = false;
-  for (const std::string& A : Args) {
-    if (A == "--json")
-      Json = true;
-    else if (A.rfind("--", 0) == 0 || !Path.empty())
-      return Usage("unexpected argument \"" + A + "\"");
-    else
-      Path = A;
-  }
-  if (Path.empty())
+  TCommand_Line Line;
+  const std::string Problem = Read_Command_Line(Args, {"--json"}, Line);
+  if (Line.Help)
+    return Command_Help("info");
+  if (!Problem.empty())
+    return Usage(Problem);
+  if (Line.Files.size() > 1)
+    return Usage("unexpected argument \"" + Line.Files[1] + "\"");
+  if (Line.Files.empty())
     return Usage("info needs a FILE");
+  const std::string& Path = Line.Files[0];
   if (!Load_Acquisition(Path))
     return 1;
-  if (Json)
+  if (Line.Has("--json"))
     Print_Json();
   else
     Print_Text(Path);

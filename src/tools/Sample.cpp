@@ -87,36 +87,38 @@ TRqm_Writer Make_Writer(const TSample_Shape& S) {
 } // namespace
 
 int Run_Make_Sample(const TArgs& Args) {
+  TCommand_Line Line;
+  const std::string Problem =
+      Read_Command_Line(Args, {"--blocks=", "--emissions=", "--gates=", "--seed="}, Line);
+  if (Line.Help)
+    return Command_Help("make-sample");
+  if (!Problem.empty())
+    return Usage(Problem);
+  if (Line.Files.size() > 1)
+    return Usage("unexpected argument \"" + Line.Files[1] + "\"");
   TSample_Shape S;
-  std::string Out;
-  for (size_t K = 0; K < Args.size(); ++K) {
-    const std::string& A = Args[K];
+  struct TCount {
+    const char* Name;
+    long long Max;
+    int32_t* Value;
+  };
+  for (const TCount& C :
+       {TCount{"--blocks", 65535, &S.Blocks}, TCount{"--emissions", 16380, &S.Emissions},
+        TCount{"--gates", 16380, &S.Gates}}) {
     long long V = 0;
-    auto Value = [&](long long Min, long long Max) {
-      return K + 1 < Args.size() && Parse_Int(Args[++K], Min, Max, V);
-    };
-    if (A == "--blocks") {
-      if (!Value(1, 65535))
-        return Usage("--blocks takes a number from 1 to 65535");
-      S.Blocks = int32_t(V);
-    } else if (A == "--emissions") {
-      if (!Value(1, 16380))
-        return Usage("--emissions takes a number from 1 to 16380");
-      S.Emissions = int32_t(V);
-    } else if (A == "--gates") {
-      if (!Value(1, 16380))
-        return Usage("--gates takes a number from 1 to 16380");
-      S.Gates = int32_t(V);
-    } else if (A == "--seed") {
-      if (!Value(0, 4294967295LL))
-        return Usage("--seed takes a number from 0 to 4294967295");
-      S.Seed = uint32_t(V);
-    } else if (A.rfind("--", 0) == 0 || !Out.empty()) {
-      return Usage("unexpected argument \"" + A + "\"");
-    } else {
-      Out = A;
-    }
+    if (!Line.Has(C.Name))
+      continue;
+    if (!Parse_Int(Line.Value(C.Name), 1, C.Max, V))
+      return Usage(std::string(C.Name) + " takes a number from 1 to " + std::to_string(C.Max));
+    *C.Value = int32_t(V);
   }
+  if (Line.Has("--seed")) {
+    long long V = 0;
+    if (!Parse_Int(Line.Value("--seed"), 0, 4294967295LL, V))
+      return Usage("--seed takes a number from 0 to 4294967295");
+    S.Seed = uint32_t(V);
+  }
+  const std::string Out = Line.Files.empty() ? "" : Line.Files[0];
   if (Out.empty())
     return Usage("make-sample needs an output file");
   // A profile's size is a 16-bit word: samples, 5 bytes before them and 8 after.

@@ -14,18 +14,51 @@ namespace {
 // The reader's message for a file it refuses, kept for the one line on stderr.
 std::string Refusal;
 
+struct TCommand {
+  const char* Name;
+  int (*Run)(const TArgs&);
+  const char* Usage;
+  const char* About;
+};
+
+const TCommand Commands[] = {
+    {"info", Run_Info, "info FILE [--json]",
+     "What the viewer's file-info panel shows about FILE; with --json, the reader's variables\n"
+     "as one JSON object.\n"},
+    {"make-sample", Run_Make_Sample,
+     "make-sample OUT.rqm [--blocks N] [--emissions E] [--gates G] [--seed S]",
+     "Writes a sample acquisition of flow in a vessel (200 blocks of 100 emissions x 64 gates\n"
+     "unless told otherwise). The same seed gives the same file.\n"},
+    {"export", Run_Export,
+     "export FILE --block B (--emission E | --gate G) --out STEM [--bin] [--asc]",
+     "Writes one series of block B, every gate of emission E or gate G in every emission, as\n"
+     "the viewer's \"Do save\" does: STEM.BIN (pairs of signed 16-bit I and Q) and/or STEM.ASC\n"
+     "(I, a tab, Q per line); the text file only when neither --bin nor --asc is given.\n"},
+};
+
+std::string Usage_Text() {
+  std::string Text;
+  for (const TCommand& C : Commands)
+    Text += std::string(Text.empty() ? "usage: " : "       ") + "rqmtool " + C.Usage + "\n";
+  return Text + "       rqmtool --help | --version\n";
+}
+
 } // namespace
 
 int Usage(const std::string& Problem) {
   if (!Problem.empty())
     std::fprintf(stderr, "rqmtool: %s\n", Problem.c_str());
-  std::fprintf(stderr,
-               "usage: rqmtool info FILE [--json]\n"
-               "       rqmtool make-sample OUT.rqm [--blocks N] [--emissions E] [--gates G] "
-               "[--seed S]\n"
-               "       rqmtool export FILE --block B (--emission E | --gate G) --out STEM "
-               "[--bin] [--asc]\n");
+  std::fprintf(stderr, "%s", Usage_Text().c_str());
   return 2;
+}
+
+int Command_Help(const std::string& Command) {
+  for (const TCommand& C : Commands)
+    if (Command == C.Name) {
+      std::printf("usage: rqmtool %s\n\n%s", C.Usage, C.About);
+      return 0;
+    }
+  return Usage("unknown command \"" + Command + "\"");
 }
 
 bool Parse_Int(const std::string& Text, long long Min, long long Max, long long& Value) {
@@ -64,16 +97,25 @@ int main(int Argc, char** Argv) {
     return Usage("");
   const std::string Command = Args[0];
   Args.erase(Args.begin());
-  try {
-    if (Command == "info")
-      return Run_Info(Args);
-    if (Command == "make-sample")
-      return Run_Make_Sample(Args);
-    if (Command == "export")
-      return Run_Export(Args);
-  } catch (const std::exception& E) {
-    std::fprintf(stderr, "rqmtool: %s\n", E.what());
-    return 1;
+  if (Command == "--help" || Command == "-h" || Command == "help") {
+    std::printf("%s\n"
+                "rqmtool COMMAND --help tells more about one command. Exit status: 0 done, 1 the\n"
+                "file or a selection could not be used, 2 a wrong command line.\n",
+                Usage_Text().c_str());
+    return 0;
   }
+  if (Command == "--version") {
+    std::printf("rqmtool %s\n", TARNEL_VERSION);
+    return 0;
+  }
+  for (const TCommand& C : Commands)
+    if (Command == C.Name) {
+      try {
+        return C.Run(Args);
+      } catch (const std::exception& E) {
+        std::fprintf(stderr, "rqmtool: %s\n", E.what());
+        return 1;
+      }
+    }
   return Usage("unknown command \"" + Command + "\"");
 }

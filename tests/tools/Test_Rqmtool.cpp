@@ -1,41 +1,9 @@
-#include "Data_Fixture.h"
+#include "Rqmtool_Fixture.h"
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "data/Compute.h"
-
-namespace {
-
-struct TRun {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
-class TRqmtool_Test : public TData_Test {
-protected:
-  TRun Run(const std::string& Args) {
-    const std::string Err_File = Path("stderr.txt");
-    const std::string Command = std::string(RQMTOOL) + " " + Args + " 2>" + Err_File;
-    TRun R{};
-    FILE* P = ::popen(Command.c_str(), "r");
-    std::array<char, 4096> Buf{};
-    size_t N;
-    while ((N = std::fread(Buf.data(), 1, Buf.size(), P)) > 0)
-      R.Out.append(Buf.data(), N);
-    const int W = ::pclose(P);
-    R.Status = WIFEXITED(W) ? WEXITSTATUS(W) : -1;
-    std::ifstream E(Err_File);
-    R.Err.assign(std::istreambuf_iterator<char>(E), {});
-    return R;
-  }
-};
-
-} // namespace
 
 TEST_F(TRqmtool_Test, InfoPrintsThePanelLabels) {
   TRqm_Writer().Emissions(100).Gates(3).Param(6, 250).Depths({15, 30}).Profiles(4).Write(
@@ -202,7 +170,7 @@ TEST_F(TRqmtool_Test, ExportRefusesBadSelectionsAndNeverWritesOverItsInput) {
   };
   const TCase Cases[] = {
       {"export " + In + " --block 6 --gate 1 --out " + Path("o"), 1},
-      {"export " + In + " --block 0 --gate 1 --out " + Path("o"), 2},
+      {"export " + In + " --block 0 --gate 1 --out " + Path("o"), 1},
       {"export " + In + " --block 1 --gate 4 --out " + Path("o"), 1},
       {"export " + In + " --block 1 --emission 5 --out " + Path("o"), 1},
       {"export " + In + " --block 1 --emission -1 --out " + Path("o"), 1},
