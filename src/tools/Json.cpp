@@ -26,6 +26,11 @@ std::string Json_Number(double V) {
   if (!std::isfinite(V))
     return "null";
   char Buf[64];
+  // Whole numbers as such: 5000, not the equally short 5e+03.
+  if (V == std::trunc(V) && std::abs(V) < 1e15) {
+    std::snprintf(Buf, sizeof(Buf), "%.0f", V);
+    return Buf;
+  }
   for (int Precision = 1; Precision <= 17; ++Precision) {
     std::snprintf(Buf, sizeof(Buf), "%.*g", Precision, V);
     if (std::strtod(Buf, nullptr) == V)

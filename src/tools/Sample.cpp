@@ -1,8 +1,17 @@
-// rqmtool make-sample: a plausible acquisition of flow in a vessel. The Doppler phase turns
-// from emission to emission, fastest at the centre of the vessel and pulsing from block to
-// block; the vessel walls echo strongly and barely move, the tissue echo fades with depth.
+// rqmtool make-sample: a plausible acquisition of flow in a vessel, with a known flow.
+//
+// The vessel spans the gates from 30 % to 75 % of the depth range; r is a gate centre's offset
+// from the vessel's axis in radii (-1 and 1 at the walls). In block b the blood's mean Doppler
+// frequency is
+//   f(r, b) = Peak_Doppler_Hz (1 - r^2) (0.6 + 0.4 sin(2 pi (b - 1) / Pulse_Blocks)):
+// a parabola across the vessel whose top pulses between 300 and 1500 Hz, once every 50 blocks,
+// at a PRF of 7812.5 Hz. The blood echo of a gate is the sum of scatterers with random phases
+// whose frequencies spread evenly over f +- 20 %, so its spectrum is a band centred on f. The
+// walls echo strongly just outside the vessel and barely move, the tissue echo around the
+// vessel fades with depth, and white noise lies under everything.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -24,10 +33,85 @@ constexpr int32_t First_Gate = 40;
 constexpr int32_t Div_Freq_AD = 8;    // 40 ns per A/D sample
 constexpr int32_t Sound_Speed = 1480; // m/s
 constexpr int32_t PRF_Periode_us = 128;
+constexpr double Peak_Doppler_Hz = 1500;
+constexpr double Pulse_Blocks = 50;
+constexpr double Spread = 0.2; // of the mean frequency, either side
+
+using TComplex = std::complex<double>;
 
 int16_t Clip(double V) {
   return int16_t(std::clamp(std::lround(V), -32768L, 32767L));
 }
+
+// The samples of one block at a time, made when the writer asks for the block's first sample
+// (it asks emission by emission, gate by gate).
+class TFlow {
+public:
+  explicit TFlow(const TSample_Shape& S) : FShape(S), FRandom(S.Seed) {
+    std::uniform_real_distribution<double> Any_Phase(0, 2 * Pi);
+    for (int32_t G = 0; G < S.Gates; ++G)
+      FTissue_Phase.push_back(Any_Phase(FRandom));
+    FLumen_Start = 0.3 * S.Gates;
+    FLumen_End = 0.75 * S.Gates;
+  }
+
+  TRqm_Sample Sample(int32_t P, int32_t E, int32_t G) {
+    if (P != FBlock_Index)
+      Make_Block(P);
+    return FBlock[size_t(E - 1) * size_t(FShape.Gates) + size_t(G - 1)];
+  }
+
+private:
+  void Make_Block(int32_t P) {
+    FBlock_Index = P;
+    const size_t N = size_t(FShape.Emissions), Gates = size_t(FShape.Gates);
+    const double T = PRF_Periode_us * 1e-6;
+    const double Centre = (FLumen_Start + FLumen_End) / 2, Radius = (FLumen_End - FLumen_Start) / 2;
+    const double Pulse = 0.6 + 0.4 * std::sin(2 * Pi * P / Pulse_Blocks);
+    std::uniform_real_distribution<double> Any_Phase(0, 2 * Pi);
+    std::normal_distribution<double> Noise(0.0, 40.0);
+    std::vector<TComplex> Z(N);
+    FBlock.resize(N * Gates);
+    for (size_t G = 0; G < Gates; ++G) {
+      std::fill(Z.begin(), Z.end(), TComplex());
+      const double X = double(G) + 0.5; // the gate's centre, in gates
+      const double R = (X - Centre) / Radius;
+      if (std::abs(R) < 1) {
+        // Scatterers on the block's frequency grid, PRF / N apart: over the N emissions of a
+        // block they are orthogonal, so they leave the lag-one mean at f whatever their phases.
+        const double F = Peak_Doppler_Hz * (1 - R * R) * Pulse;
+        const double Grid = 1 / (T * double(N));
+        const int32_t Side = int32_t(std::lround(Spread * F / Grid));
+        const double Amp = (1500 + 500 * std::cos(Pi * R)) / std::sqrt(2.0 * Side + 1);
+        for (int32_t K = -Side; K <= Side; ++K) {
+          const TComplex Step = std::polar(1.0, 2 * Pi * (F + K * Grid) * T);
+          TComplex Phasor = std::polar(Amp, Any_Phase(FRandom));
+          for (size_t E = 0; E < N; ++E, Phasor *= Step)
+            Z[E] += Phasor;
+        }
+      }
+      // Walls: strong, almost still echoes centred 1.5 gates outside the vessel.
+      const double Outside = (std::abs(R) - 1) * Radius - 1.5;
+      const double Wall = 14000 * std::exp(-Outside * Outside / (2 * 0.7 * 0.7));
+      // Tissue: outside the vessel, fading with depth.
+      const double Tissue = std::abs(R) >= 1 ? 6000 * std::exp(-X / (0.5 * double(Gates))) : 0;
+      TComplex Clutter = std::polar(Wall + Tissue, FTissue_Phase[G]);
+      const TComplex Clutter_Step = std::polar(1.0, 0.01);
+      for (size_t E = 0; E < N; ++E, Clutter *= Clutter_Step) {
+        const TComplex V = Z[E] + Clutter;
+        FBlock[E * Gates + G] =
+            TRqm_Sample{Clip(V.real() + Noise(FRandom)), Clip(V.imag() + Noise(FRandom))};
+      }
+    }
+  }
+
+  TSample_Shape FShape;
+  std::mt19937 FRandom;
+  std::vector<double> FTissue_Phase;
+  double FLumen_Start = 0, FLumen_End = 0;
+  int32_t FBlock_Index = -1;
+  std::vector<TRqm_Sample> FBlock;
+};
 
 TRqm_Writer Make_Writer(const TSample_Shape& S) {
   TRqm_Writer W;
@@ -46,39 +130,8 @@ TRqm_Writer Make_Writer(const TSample_Shape& S) {
   for (int32_t G = 0; G < S.Gates; ++G)
     Depths.push_back(uint16_t(std::lround((First_Gate + G) * Gate_Mm * 10)));
   W.Depths(Depths);
-
-  const double Lumen_Start = 0.3 * S.Gates, Lumen_End = 0.75 * S.Gates;
-  const double Centre = (Lumen_Start + Lumen_End) / 2, Radius = (Lumen_End - Lumen_Start) / 2;
-  auto Random = std::make_shared<std::mt19937>(S.Seed);
-  auto Noise = std::make_shared<std::normal_distribution<double>>(0.0, 40.0);
-  // Fixed phases of the stationary echoes, one per gate.
-  auto Tissue_Phase = std::make_shared<std::vector<double>>();
-  std::uniform_real_distribution<double> Any_Phase(0, 2 * Pi);
-  for (int32_t G = 0; G < S.Gates; ++G)
-    Tissue_Phase->push_back(Any_Phase(*Random));
-
-  W.Sample_Fn([=](int32_t P, int32_t E, int32_t G) {
-    const double Gate = G - 0.5;
-    const double R = (Gate - Centre) / Radius;
-    const double Pulse = 0.6 + 0.4 * std::sin(2 * Pi * P / 50.0);
-    double I = 0, Q = 0;
-    if (std::abs(R) < 1) {
-      // Blood: parabolic velocity, phase step per emission up to about 0.5 rad.
-      const double Step = 0.5 * Pulse * (1 - R * R);
-      const double Phase = Step * (E - 1) + (*Tissue_Phase)[size_t(G - 1)];
-      const double Amp = 1500 + 500 * std::cos(Pi * R);
-      I += Amp * std::cos(Phase);
-      Q += Amp * std::sin(Phase);
-    }
-    // Walls: strong, almost still echoes at the edges of the lumen.
-    const double Wall = std::exp(-std::pow(std::abs(R) - 1.0, 2) * Radius * Radius / 2.0);
-    // Tissue: fading with depth, with a slow clutter motion.
-    const double Tissue = 6000 * std::exp(-Gate / (0.5 * S.Gates)) * (std::abs(R) >= 1 ? 1 : 0.1);
-    const double Clutter = (*Tissue_Phase)[size_t(G - 1)] + 0.01 * (E - 1);
-    I += (14000 * Wall + Tissue) * std::cos(Clutter);
-    Q += (14000 * Wall + Tissue) * std::sin(Clutter);
-    return TRqm_Sample{Clip(I + (*Noise)(*Random)), Clip(Q + (*Noise)(*Random))};
-  });
+  auto Flow = std::make_shared<TFlow>(S);
+  W.Sample_Fn([Flow](int32_t P, int32_t E, int32_t G) { return Flow->Sample(P, E, G); });
   for (int32_t B = 1; B <= S.Blocks; ++B)
     W.Profile(uint16_t(B));
   return W;

@@ -34,6 +34,12 @@ const TCommand Commands[] = {
      "Writes one series of block B, every gate of emission E or gate G in every emission, as\n"
      "the viewer's \"Do save\" does: STEM.BIN (pairs of signed 16-bit I and Q) and/or STEM.ASC\n"
      "(I, a tab, Q per line); the text file only when neither --bin nor --asc is given.\n"},
+    {"doppler", Run_Doppler, "doppler FILE --block B [--f0 MHZ] [--json]",
+     "For every gate of block B: the gate's depth, the echo power, the phase step from one\n"
+     "emission to the next, the mean Doppler frequency and the spectral width, estimated from\n"
+     "the lag-one autocorrelation over the block's emissions; with the transmit frequency\n"
+     "--f0 in MHz, also the velocity along the beam. A value that cannot be given shows as\n"
+     "\"-\" (null in JSON).\n"},
 };
 
 std::string Usage_Text() {

@@ -1,0 +1,197 @@
+#include "Rqmtool_Fixture.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// z_n = A e^{j 2 pi f n T}.
+TRqm_Sample Tone(double Amplitude, double F_Hz, int32_t Periode_us, int32_t E) {
+  const double Phase = 2 * Pi * F_Hz * Periode_us * 1e-6 * (E - 1);
+  return {int16_t(std::lround(Amplitude * std::cos(Phase))),
+          int16_t(std::lround(Amplitude * std::sin(Phase)))};
+}
+
+// Every value of Key in a JSON text, in order; NaN for null.
+std::vector<double> Json_Values(const std::string& Json, const std::string& Key) {
+  std::vector<double> Values;
+  const std::string Quoted = "\"" + Key + "\":";
+  for (size_t At = Json.find(Quoted); At != std::string::npos; At = Json.find(Quoted, At + 1)) {
+    const char* V = Json.c_str() + At + Quoted.size();
+    Values.push_back(std::strncmp(V, "null", 4) == 0 ? NAN : std::strtod(V, nullptr));
+  }
+  return Values;
+}
+
+// Gates 1 to 4 at 0, 500, -1200 and 2400 Hz with amplitudes 1000, 2000, 4000 and 8000; PRF
+// 5 kHz; the file gives the depths of the first three gates.
+TRqm_Writer Four_Tones() {
+  static const double F[] = {0, 500, -1200, 2400};
+  TRqm_Writer W;
+  W.Param(6, 200).Param(20, 1540).Emissions(50).Gates(4).Depths({150, 175, 200});
+  W.Sample_Fn(
+      [](int32_t, int32_t E, int32_t G) { return Tone(1000 << (G - 1), F[G - 1], 200, E); });
+  return W.Profiles(3);
+}
+
+} // namespace
+
+TEST_F(TRqmtool_Test, DopplerTableOneLinePerGate) {
+  Four_Tones().Write(Path("t.rqm"));
+  const TRun R = Run("doppler " + Path("t.rqm") + " --block 2 --f0 5");
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  EXPECT_NE(R.Out.find("block 2 of 3"), std::string::npos) << R.Out;
+  EXPECT_NE(R.Out.find("PRF: 5000 Hz, Nyquist: 2500 Hz"), std::string::npos) << R.Out;
+  std::istringstream In(R.Out.substr(R.Out.find(" gate ")));
+  std::string Header;
+  std::getline(In, Header);
+  std::istringstream Names(Header);
+  const std::vector<std::string> Columns{std::istream_iterator<std::string>(Names), {}};
+  EXPECT_EQ(Columns, (std::vector<std::string>{"gate", "depth_mm", "power_db", "phase_rad",
+                                               "doppler_hz", "width_hz", "velocity_mm_s"}));
+  const double F[] = {0, 500, -1200, 2400};
+  for (int G = 1; G <= 4; ++G) {
+    SCOPED_TRACE(G);
+    std::string Line, Depth;
+    ASSERT_TRUE(std::getline(In, Line));
+    std::istringstream Cells(Line);
+    int Gate = 0;
+    double Power, Phase, Doppler, Width, Velocity;
+    Cells >> Gate >> Depth >> Power >> Phase >> Doppler >> Width >> Velocity;
+    ASSERT_FALSE(Cells.fail()) << Line;
+    EXPECT_EQ(Gate, G);
+    EXPECT_EQ(Depth, G == 4 ? "-" : std::to_string(150 + 25 * (G - 1)).insert(2, ".") + "0");
+    EXPECT_NEAR(Power, 20 * std::log10(1000 << (G - 1)), 0.01);
+    EXPECT_NEAR(Phase, 2 * Pi * F[G - 1] / 5000, 1e-4);
+    EXPECT_NEAR(Doppler, F[G - 1], 0.05);
+    EXPECT_LT(Width, 0.002 * 5000) << "a pure tone has no spread";
+    EXPECT_NEAR(Velocity, 1540 * F[G - 1] / (2 * 5e6) * 1000, 0.05);
+  }
+  EXPECT_FALSE(std::getline(In, Header));
+
+  // Without --f0 there is no velocity column.
+  const TRun Plain = Run("doppler " + Path("t.rqm") + " --block 1");
+  ASSERT_EQ(Plain.Status, 0);
+  EXPECT_EQ(Plain.Out.find("velocity"), std::string::npos);
+}
+
+TEST_F(TRqmtool_Test, DopplerJsonNullWhereNotGiven) {
+  Four_Tones().Write(Path("t.rqm"));
+  const TRun R = Run("doppler " + Path("t.rqm") + " --block 3 --json --f0 2.5");
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  const std::string& J = R.Out;
+  EXPECT_EQ(J.rfind("{\"block\":3,\"emissions\":50,\"prf_hz\":5000,\"nyquist_hz\":2500,"
+                    "\"f0_mhz\":2.5,\"sound_speed\":1540,\"gates\":[{\"gate\":1,",
+                    0),
+            0u)
+      << J;
+  EXPECT_EQ(J.substr(J.size() - 4), "}]}\n");
+  EXPECT_EQ(Json_Values(J, "gate"), (std::vector<double>{1, 2, 3, 4}));
+  const std::vector<double> Depth = Json_Values(J, "depth_mm");
+  ASSERT_EQ(Depth.size(), 4u);
+  EXPECT_EQ(Depth[0], 15);
+  EXPECT_EQ(Depth[2], 20);
+  EXPECT_TRUE(std::isnan(Depth[3]));
+  const std::vector<double> Doppler = Json_Values(J, "doppler_hz");
+  const std::vector<double> Velocity = Json_Values(J, "velocity_mm_s");
+  ASSERT_EQ(Doppler.size(), 4u);
+  ASSERT_EQ(Velocity.size(), 4u);
+  EXPECT_NEAR(Doppler[3], 2400, 0.01);
+  EXPECT_NEAR(Velocity[2], 1540 * -1200 / (2 * 2.5e6) * 1000, 0.01);
+  for (const char* Key : {"power_db", "phase_rad", "width_hz"})
+    EXPECT_EQ(Json_Values(J, Key).size(), 4u) << Key;
+  EXPECT_NE(J.find("\"f0_mhz\":2.5"), std::string::npos);
+
+  // Without a pulse repetition period and with one emission.
+  TRqm_Writer().Param(6, 0).Emissions(8).Gates(2).Profiles(1).Write(Path("p.rqm"));
+  const TRun No_Prf = Run("doppler " + Path("p.rqm") + " --block 1 --json");
+  ASSERT_EQ(No_Prf.Status, 0) << No_Prf.Err;
+  EXPECT_NE(No_Prf.Out.find("\"prf_hz\":null,\"nyquist_hz\":null,\"f0_mhz\":null"),
+            std::string::npos);
+  for (const char* Key : {"doppler_hz", "width_hz", "velocity_mm_s", "depth_mm"})
+    for (double V : Json_Values(No_Prf.Out, Key))
+      EXPECT_TRUE(std::isnan(V)) << Key;
+  for (double V : Json_Values(No_Prf.Out, "phase_rad"))
+    EXPECT_FALSE(std::isnan(V));
+
+  TRqm_Writer().Emissions(1).Gates(3).Profiles(2).Write(Path("one.rqm"));
+  const TRun One = Run("doppler " + Path("one.rqm") + " --block 2 --json");
+  ASSERT_EQ(One.Status, 0) << One.Err;
+  for (const char* Key : {"power_db", "phase_rad", "doppler_hz", "width_hz"}) {
+    const std::vector<double> V = Json_Values(One.Out, Key);
+    EXPECT_EQ(V.size(), 3u);
+    EXPECT_EQ(std::count_if(V.begin(), V.end(), [](double X) { return std::isnan(X); }), 3) << Key;
+  }
+  const TRun One_Table = Run("doppler " + Path("one.rqm") + " --block 2");
+  ASSERT_EQ(One_Table.Status, 0);
+  EXPECT_NE(One_Table.Out.find("    3         -         -          -           -         -\n"),
+            std::string::npos)
+      << One_Table.Out;
+}
+
+TEST_F(TRqmtool_Test, DopplerRefusesWhatItCannotUse) {
+  Four_Tones().Write(Path("t.rqm"));
+  const std::string T = Path("t.rqm");
+  struct TCase {
+    std::string Args;
+    int Status;
+  };
+  const TCase Cases[] = {
+      {"doppler " + T + " --block 0", 1},
+      {"doppler " + T + " --block 4", 1},
+      {"doppler " + T + " --block -2", 1},
+      {"doppler " + Path("missing.rqm") + " --block 1", 1},
+      {"doppler " + T, 2},
+      {"doppler --block 1", 2},
+      {"doppler " + T + " " + T + " --block 1", 2},
+      {"doppler " + T + " --block x", 2},
+      {"doppler " + T + " --block", 2},
+      {"doppler " + T + " --block 1 --f0 0", 2},
+      {"doppler " + T + " --block 1 --f0 -3", 2},
+      {"doppler " + T + " --block 1 --f0 abc", 2},
+      {"doppler " + T + " --block 1 --f0 5MHz", 2},
+      {"doppler " + T + " --block 1 --f0 nan", 2},
+      {"doppler " + T + " --block 1 --f0 inf", 2},
+      {"doppler " + T + " --block 1 --gate 2", 2},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Args);
+    const TRun R = Run(C.Args);
+    EXPECT_EQ(R.Status, C.Status);
+    EXPECT_TRUE(R.Out.empty());
+    if (C.Status == 1) {
+      EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 1) << R.Err;
+    } else {
+      EXPECT_NE(R.Err.find("usage:"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(TRqmtool_Test, SampleFlowIsTheDocumentedParabola) {
+  // 40 gates: the vessel spans 12 to 30, centre 21, radius 9; the top of the parabola pulses
+  // as 1500 Hz x (0.6 + 0.4 sin(2 pi (b - 1) / 50)).
+  ASSERT_EQ(Run("make-sample " + Path("s.rqm") + " --blocks 60 --emissions 100 --gates 40").Status,
+            0);
+  for (int Block : {1, 13, 26, 38, 51}) {
+    SCOPED_TRACE(Block);
+    const TRun R =
+        Run("doppler " + Path("s.rqm") + " --block " + std::to_string(Block) + " --json");
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const std::vector<double> F = Json_Values(R.Out, "doppler_hz");
+    ASSERT_EQ(F.size(), 40u);
+    const double Top = 1500 * (0.6 + 0.4 * std::sin(2 * Pi * (Block - 1) / 50));
+    for (int G = 1; G <= 40; ++G) {
+      const double Radius = (G - 0.5 - 21) / 9;
+      if (std::abs(Radius) < 0.9) {
+        EXPECT_NEAR(F[size_t(G - 1)], Top * (1 - Radius * Radius), 0.005 * 7812.5) << G;
+      } else if (std::abs(Radius) > 1.5) {
+        EXPECT_LT(std::abs(F[size_t(G - 1)]), 20) << G << ": still tissue and wall";
+      }
+    }
+  }
+}
