@@ -1,6 +1,7 @@
-// The command line of one rqmtool command.
+// The command line of one rqmtool command, and the checks its commands share.
 #include <cstdio>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "Tool.h"
 
@@ -52,4 +53,17 @@ bool In_Range(const char* What, long long Value, int32_t Count) {
   else
     std::fprintf(stderr, "rqmtool: %s %lld is out of range 1..%d\n", What, Value, Count);
   return false;
+}
+
+bool Same_File(const std::string& A, const std::string& B) {
+  struct stat Sa {
+  }, Sb{};
+  return ::stat(A.c_str(), &Sa) == 0 && ::stat(B.c_str(), &Sb) == 0 && Sa.st_dev == Sb.st_dev &&
+         Sa.st_ino == Sb.st_ino;
+}
+
+void Remove_Unfinished(const std::string& Path) {
+  struct stat St {};
+  if (::lstat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode))
+    std::remove(Path.c_str());
 }

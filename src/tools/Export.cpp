@@ -1,7 +1,6 @@
 // rqmtool export: the viewer's export of one series, from the command line.
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 #include <utility>
 
 #include "Tool.h"
@@ -9,17 +8,6 @@
 #include "data/File_Uti.h"
 #include "data/Tarnel_Data.h"
 #include "platform/system/Files.h"
-
-namespace {
-
-bool Same_File(const std::string& A, const std::string& B) {
-  struct stat Sa {
-  }, Sb{};
-  return ::stat(A.c_str(), &Sa) == 0 && ::stat(B.c_str(), &Sb) == 0 && Sa.st_dev == Sb.st_dev &&
-         Sa.st_ino == Sb.st_ino;
-}
-
-} // namespace
 
 int Run_Export(const TArgs& Args) {
   TCommand_Line Line;

@@ -30,6 +30,12 @@ bool Parse_Int(const std::string& Text, long long Min, long long Max, long long&
 // 1..64") and false.
 bool In_Range(const char* What, long long Value, int32_t Count);
 
+// True when both names lead to the same file.
+bool Same_File(const std::string& A, const std::string& B);
+// Removes an output file that could not be finished, when it is a plain file (never a device
+// such as /dev/full, nor a directory).
+void Remove_Unfinished(const std::string& Path);
+
 // One command's arguments: the files it names and the options given, with their values.
 struct TCommand_Line {
   std::vector<std::string> Files;

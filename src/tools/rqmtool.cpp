@@ -40,6 +40,13 @@ const TCommand Commands[] = {
      "the lag-one autocorrelation over the block's emissions; with the transmit frequency\n"
      "--f0 in MHz, also the velocity along the beam. A value that cannot be given shows as\n"
      "\"-\" (null in JSON).\n"},
+    {"sonogram", Run_Sonogram,
+     "sonogram FILE --gate G [--blocks A:B] [--nfft N] (--png OUT.png | --csv OUT.csv)",
+     "The spectrum of gate G in every block from A to B (all blocks by default): the block's\n"
+     "emissions under a Hann window, zero-padded to N points (by default the power of two at\n"
+     "or above both the number of emissions and 64), in dB, 0 Hz in the middle. --png draws\n"
+     "it, blocks from left to right and frequency upward over the 60 dB below the peak;\n"
+     "--csv writes one row per frequency and one column per block. Both may be given.\n"},
 };
 
 std::string Usage_Text() {

@@ -21,7 +21,7 @@ TEST_F(TRqmtool_Test, VersionIsTheProjectsVersion) {
 
 TEST_F(TRqmtool_Test, EachCommandAnswersHelp) {
   // Help wins over whatever else is on the line, even a missing file or a wrong option.
-  for (const std::string Command : {"info", "make-sample", "export", "doppler"}) {
+  for (const std::string Command : {"info", "make-sample", "export", "doppler", "sonogram"}) {
     for (const std::string& Args : {Command + " --help", Command + " -h",
                                     Command + " " + Path("missing.rqm") + " --bogus --help"}) {
       SCOPED_TRACE(Args);

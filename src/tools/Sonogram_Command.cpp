@@ -1,0 +1,93 @@
+// rqmtool sonogram: the spectrum of one gate in every block of a range, as a picture and/or a
+// table.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Sonogram.h"
+#include "Tool.h"
+#include "data/Tarnel_Data.h"
+#include "platform/system/Files.h"
+
+namespace {
+
+// "A:B", two block numbers.
+bool Parse_Blocks(const std::string& Text, long long& First, long long& Last) {
+  const size_t Colon = Text.find(':');
+  return Colon != std::string::npos &&
+         Parse_Int(Text.substr(0, Colon), INT32_MIN, INT32_MAX, First) &&
+         Parse_Int(Text.substr(Colon + 1), INT32_MIN, INT32_MAX, Last);
+}
+
+} // namespace
+
+int Run_Sonogram(const TArgs& Args) {
+  TCommand_Line Line;
+  const std::string Problem =
+      Read_Command_Line(Args, {"--gate=", "--blocks=", "--nfft=", "--png=", "--csv="}, Line);
+  if (Line.Help)
+    return Command_Help("sonogram");
+  if (!Problem.empty())
+    return Usage(Problem);
+  if (Line.Files.size() > 1)
+    return Usage("unexpected argument \"" + Line.Files[1] + "\"");
+  if (Line.Files.empty() || !Line.Has("--gate"))
+    return Usage("sonogram needs FILE and --gate");
+  if (!Line.Has("--png") && !Line.Has("--csv"))
+    return Usage("sonogram needs --png OUT.png or --csv OUT.csv");
+  for (const char* Out : {"--png", "--csv"})
+    if (Line.Has(Out) && Line.Value(Out).empty())
+      return Usage(std::string(Out) + " takes a file name");
+  long long Gate = 0, First = 1, Last = 0, Nfft = 0;
+  if (!Parse_Int(Line.Value("--gate"), INT32_MIN, INT32_MAX, Gate))
+    return Usage("--gate takes a number");
+  if (Line.Has("--blocks") && !Parse_Blocks(Line.Value("--blocks"), First, Last))
+    return Usage("--blocks takes the first and the last block as A:B");
+  if (Line.Has("--nfft") && !Parse_Int(Line.Value("--nfft"), 1, 1 << 20, Nfft))
+    return Usage("--nfft takes a number from 1 to 1048576");
+
+  const std::string& Path = Line.Files[0];
+  if (!Load_Acquisition(Path) || !In_Range("gate", Gate, Acqui_IQ_Nb_Gates))
+    return 1;
+  if (!Line.Has("--blocks"))
+    Last = Nb_Blocks;
+  if (!In_Range("block", First, Nb_Blocks) || !In_Range("block", Last, Nb_Blocks))
+    return 1;
+  if (First > Last) {
+    std::fprintf(stderr, "rqmtool: --blocks %lld:%lld ends before it starts\n", First, Last);
+    return 1;
+  }
+  if (Nfft != 0 && Nfft < Acqui_IQ_Nprf) {
+    std::fprintf(stderr, "rqmtool: --nfft %lld is shorter than the %d emissions of a block\n", Nfft,
+                 Acqui_IQ_Nprf);
+    return 1;
+  }
+  for (const char* Out : {"--png", "--csv"})
+    if (Line.Has(Out) && Same_File(Line.Value(Out), Path)) {
+      std::fprintf(stderr, "rqmtool: %s is the input file; choose another %s\n",
+                   Line.Value(Out).c_str(), Out);
+      return 1;
+    }
+
+  TSonogram Sonogram;
+  std::string Why;
+  if (!Compute_Sonogram(int32_t(Gate), int32_t(First), int32_t(Last),
+                        Nfft != 0 ? int32_t(Nfft) : Default_Nfft(Acqui_IQ_Nprf), Sonogram, Why)) {
+    std::fprintf(stderr, "rqmtool: %s\n", Why.c_str());
+    return 1;
+  }
+  try {
+    if (Line.Has("--csv"))
+      Write_Sonogram_Csv(Sonogram, Line.Value("--csv"));
+    if (Line.Has("--png")) {
+      const std::string Title = std::filesystem::path(Path).filename().string() + ": gate " +
+                                std::to_string(Gate) + ", blocks " + std::to_string(First) +
+                                " to " + std::to_string(Last);
+      Write_Sonogram_Png(Sonogram, Title, Line.Value("--png"));
+    }
+  } catch (const EInOutError& E) {
+    std::fprintf(stderr, "rqmtool: %s\n", E.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,119 @@
+// The spectra of a sonogram, with FFTW.
+#include <cmath>
+#include <complex>
+#include <fftw3.h>
+#include <limits>
+#include <memory>
+
+#include "Sonogram.h"
+#include "data/Compute.h"
+#include "data/Doppler.h"
+#include "data/Tarnel_Data.h"
+#include "data/Uti.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+struct TFftw_Free {
+  void operator()(fftw_complex* P) const { fftw_free(P); }
+};
+using TFftw_Buffer = std::unique_ptr<fftw_complex[], TFftw_Free>;
+
+struct TPlan_Free {
+  void operator()(fftw_plan_s* P) const { fftw_destroy_plan(P); }
+};
+using TPlan = std::unique_ptr<fftw_plan_s, TPlan_Free>;
+
+TFftw_Buffer Make_Buffer(int32_t N) {
+  TFftw_Buffer B(fftw_alloc_complex(size_t(N)));
+  if (!B)
+    throw std::bad_alloc();
+  return B;
+}
+
+// Hann window without its two zero end points, so that every emission counts, even with one
+// or two of them.
+std::vector<double> Hann(int32_t N) {
+  std::vector<double> W(static_cast<size_t>(N));
+  for (int32_t K = 0; K < N; ++K)
+    W[size_t(K)] = 0.5 - 0.5 * std::cos(2 * Pi * (K + 1) / (N + 1));
+  return W;
+}
+
+} // namespace
+
+int32_t Default_Nfft(int32_t Nprf) {
+  int32_t N = 64;
+  while (N < Nprf)
+    N *= 2;
+  return N;
+}
+
+bool Compute_Sonogram(int32_t Gate, int32_t First_Block, int32_t Last_Block, int32_t Nfft,
+                      TSonogram& Sonogram, std::string& Problem) {
+  const std::optional<double> Prf = Prf_Hz();
+  const int32_t N = Acqui_IQ_Nprf;
+  std::vector<const uint8_t*> Samples;
+  if (!Prf) {
+    Problem = "the file gives no pulse repetition period, so its spectra have no frequencies";
+    return false;
+  }
+  if (N < 1) {
+    Problem = "the file's blocks hold no emissions";
+    return false;
+  }
+  if (Nfft < N) {
+    Problem = "the transform length " + std::to_string(Nfft) + " is shorter than the " +
+              std::to_string(N) + " emissions of a block";
+    return false;
+  }
+  if (int64_t(Last_Block) - First_Block + 1 > Sonogram_Max_Values / Nfft) {
+    Problem = "a sonogram of " + std::to_string(int64_t(Last_Block) - First_Block + 1) +
+              " blocks x " + std::to_string(Nfft) + " frequencies is too large; ask for fewer " +
+              "blocks or a shorter transform";
+    return false;
+  }
+  if (Gate < 1 || Gate > Acqui_IQ_Nb_Gates ||
+      !Get_Block_Samples(First_Block, Last_Block, Samples)) {
+    Problem = "gate " + std::to_string(Gate) + " of blocks " + std::to_string(First_Block) +
+              " to " + std::to_string(Last_Block) + " is not in the file";
+    return false;
+  }
+
+  Sonogram.Gate = Gate;
+  Sonogram.First_Block = First_Block;
+  Sonogram.Last_Block = Last_Block;
+  Sonogram.Nfft = Nfft;
+  Sonogram.Prf_Hz = *Prf;
+  Sonogram.Db.assign(Samples.size() * size_t(Nfft), 0.0f);
+  Sonogram.Max_Db = -std::numeric_limits<float>::infinity();
+
+  const std::vector<double> Window = Hann(N);
+  double Gain = 0;
+  for (double W : Window)
+    Gain += W;
+  const TFftw_Buffer In = Make_Buffer(Nfft), Out = Make_Buffer(Nfft);
+  const TPlan Plan(fftw_plan_dft_1d(Nfft, In.get(), Out.get(), FFTW_FORWARD, FFTW_ESTIMATE));
+  for (int32_t K = N; K < Nfft; ++K)
+    In[K][0] = In[K][1] = 0;
+  const size_t Stride = 4 * size_t(Acqui_IQ_Nb_Gates);
+  for (size_t B = 0; B < Samples.size(); ++B) {
+    const uint8_t* P = Samples[B] + 4 * size_t(Gate - 1);
+    for (int32_t K = 0; K < N; ++K, P += Stride) {
+      In[K][0] = Window[size_t(K)] * Read_Int16(P);
+      In[K][1] = Window[size_t(K)] * Read_Int16(P + 2);
+    }
+    fftw_execute(Plan.get());
+    float* Row = &Sonogram.Db[B * size_t(Nfft)];
+    for (int32_t K = 0; K < Nfft; ++K) {
+      // Bin K of the picture is FFT bin K - Nfft / 2, counted modulo Nfft.
+      const int32_t F = (K - Nfft / 2 + Nfft) % Nfft;
+      const double Power = (Out[F][0] * Out[F][0] + Out[F][1] * Out[F][1]) / (Gain * Gain);
+      Row[K] = Power > 0 ? float(10 * std::log10(Power)) : -std::numeric_limits<float>::infinity();
+      if (Row[K] > Sonogram.Max_Db)
+        Sonogram.Max_Db = Row[K];
+    }
+  }
+  return true;
+}
