@@ -2,9 +2,10 @@
 # Installs what the build and the tests need from Debian's packages, when missing.
 set -euo pipefail
 
-TARNEL_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth clang libclang-rt-14-dev fonts-dejavu-core fonts-dejavu-extra fonts-wine fonts-liberation
-  libx11-dev libxtst-dev desktop-file-utils shared-mime-info libxml2-utils)
+TARNEL_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libfftw3-dev libgtest-dev libgmock-dev
+  libbenchmark-dev xvfb xauth clang libclang-rt-14-dev fonts-dejavu-core fonts-dejavu-extra
+  fonts-wine fonts-liberation libx11-dev libxtst-dev desktop-file-utils shared-mime-info
+  libxml2-utils)
 
 missing=()
 for p in "${TARNEL_PACKAGES[@]}"; do

@@ -32,6 +32,12 @@ TRqm_Writer Tones(int32_t Blocks, int32_t Periode_us = 200) {
   return W.Profiles(Blocks);
 }
 
+} // namespace
+
+#if TARNEL_SONOGRAM
+
+namespace {
+
 struct TCsv {
   std::vector<std::string> Header;
   std::vector<double> Frequency;
@@ -63,8 +69,6 @@ TCsv Read_Csv(const std::string& Text) {
 }
 
 } // namespace
-
-#if TARNEL_SONOGRAM
 
 TEST_F(TRqmtool_Test, SonogramPeaksAtEachBlocksTone) {
   Tones(10).Write(Path("t.rqm"));

@@ -1,0 +1,135 @@
+// A sonogram of one gate over the 10 000 blocks of a file (100 emissions x 16 gates, so 128
+// frequencies): the spectra, the picture and the table; beside them the Doppler estimates of
+// the same gate over the same blocks.
+// usage: bench_sonogram [benchmark options]   (the files go to the system's temporary directory)
+#include <benchmark/benchmark.h>
+
+#include <QtGui/QGuiApplication>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "Rqm_Writer.h"
+#include "Sonogram.h"
+#include "data/Doppler.h"
+#include "data/File_Uti.h"
+#include "data/Hooks.h"
+#include "data/Tarnel_Data.h"
+
+namespace {
+
+constexpr int32_t Nb_Profiles = 10000, Nprf = 100, Gates = 16, Gate = 8;
+
+std::string Temp(const std::string& Name) {
+  return (std::filesystem::temp_directory_path() / Name).string();
+}
+
+// The header and pseudo profile once, then one profile written again and again with its block
+// number changed: a file of any length without holding it in memory.
+void Make_File(const std::string& Path) {
+  const TRqm_Writer Head_Writer = TRqm_Writer().Param(6, 128).Emissions(Nprf).Gates(Gates);
+  const std::vector<uint8_t> Head = Head_Writer.Bytes();
+  TRqm_Writer One = Head_Writer;
+  One.Sample_Fn([](int32_t, int32_t E, int32_t G) {
+    const double Phase = 0.3 * G * E;
+    return TRqm_Sample{int16_t(std::lround(9000 * std::cos(Phase))),
+                       int16_t(std::lround(9000 * std::sin(Phase)))};
+  });
+  const std::vector<uint8_t> With_One = One.Profiles(1).Bytes();
+  std::vector<uint8_t> Profile(With_One.begin() + std::ptrdiff_t(Head.size()), With_One.end());
+  const size_t Size = Profile.size();
+  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+  Out.write(reinterpret_cast<const char*>(Head.data()), std::streamsize(Head.size()));
+  for (int32_t K = 0; K < Nb_Profiles; ++K) {
+    const uint16_t Block = uint16_t(K + 1);
+    Profile[Size - 8] = uint8_t(Block);
+    Profile[Size - 7] = uint8_t(Block >> 8);
+    Out.write(reinterpret_cast<const char*>(Profile.data()), std::streamsize(Size));
+  }
+  if (!Out)
+    throw std::runtime_error("cannot write " + Path);
+}
+
+TSonogram Whole_File() {
+  TSonogram S;
+  std::string Problem;
+  if (!Compute_Sonogram(Gate, 1, Nb_Blocks, Default_Nfft(Nprf), S, Problem))
+    throw std::runtime_error(Problem);
+  return S;
+}
+
+void Spectra(benchmark::State& State) {
+  TSonogram S;
+  std::string Problem;
+  for (auto _ : State) {
+    if (!Compute_Sonogram(Gate, 1, Nb_Blocks, Default_Nfft(Nprf), S, Problem))
+      State.SkipWithError(Problem.c_str());
+    benchmark::DoNotOptimize(S.Db.data());
+  }
+  State.counters["blocks"] = Nb_Blocks;
+  State.counters["nfft"] = Default_Nfft(Nprf);
+}
+
+void Picture(benchmark::State& State) {
+  const TSonogram S = Whole_File();
+  const std::string Path = Temp("tarnel_bench_sonogram.png");
+  for (auto _ : State)
+    Write_Sonogram_Png(S, "bench: gate 8, blocks 1 to 10000", Path);
+  State.counters["bytes"] = double(std::filesystem::file_size(Path));
+  std::filesystem::remove(Path);
+}
+
+void Table(benchmark::State& State) {
+  const TSonogram S = Whole_File();
+  const std::string Path = Temp("tarnel_bench_sonogram.csv");
+  for (auto _ : State)
+    Write_Sonogram_Csv(S, Path);
+  State.counters["bytes"] = double(std::filesystem::file_size(Path));
+  std::filesystem::remove(Path);
+}
+
+void Doppler_Over_Blocks(benchmark::State& State) {
+  std::vector<TDoppler_Estimate> Estimates;
+  for (auto _ : State) {
+    if (!Get_Doppler_Gate(Gate, 1, Nb_Blocks, Estimates))
+      State.SkipWithError("no estimate");
+    benchmark::DoNotOptimize(Estimates.data());
+  }
+  State.counters["blocks"] = Nb_Blocks;
+}
+
+} // namespace
+
+BENCHMARK(Spectra)->Unit(benchmark::kMillisecond);
+BENCHMARK(Picture)->Unit(benchmark::kMillisecond);
+BENCHMARK(Table)->Unit(benchmark::kMillisecond);
+BENCHMARK(Doppler_Over_Blocks)->Unit(benchmark::kMillisecond);
+
+int main(int Argc, char** Argv) {
+  int Qt_Argc = 3;
+  char Arg0[] = "bench_sonogram", Arg1[] = "-platform", Arg2[] = "offscreen";
+  char* Qt_Argv[] = {Arg0, Arg1, Arg2, nullptr};
+  QGuiApplication App(Qt_Argc, Qt_Argv);
+  const std::string Path = Temp("tarnel_bench_sonogram.rqm");
+  Set_Show_Info_Hook([](auto&&...) { return 1; });
+  try {
+    Make_File(Path);
+    Path_And_File_NameExt = Path;
+    if (Read_File() != 0 || Nb_Blocks != Nb_Profiles)
+      throw std::runtime_error("the file was not loaded whole");
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "bench_sonogram: %s\n", E.what());
+    std::filesystem::remove(Path);
+    return 1;
+  }
+  std::filesystem::remove(Path);
+  std::printf("file: %d blocks of %d emissions x %d gates\n", Nb_Blocks, Nprf, Gates);
+  benchmark::Initialize(&Argc, Argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
