@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "Doppler.h"
 
 // Results of Read_File besides 0 (loaded).
 inline constexpr int32_t Read_Not_IQ_File = -2;
@@ -14,7 +17,8 @@ inline constexpr int32_t Read_No_Memory = -1;
 int32_t Read_File();
 
 // Asks for a file name and writes the series on display as ".BIN" and/or ".ASC", as Save_Mode
-// chooses; reports through the message panel. I/O failures raise EInOutError.
+// chooses, or in show mode 3 the Doppler profile as ".CSV"; reports through the message panel.
+// I/O failures raise EInOutError.
 void Save_IQ_Values_On_File();
 
 // Number of pairs of the series on display: gates in show mode 1, emissions in mode 2.
@@ -24,3 +28,13 @@ int32_t Nb_Values_On_Display();
 // All or nothing: on a failure every file it opened is closed, the files it created are
 // removed and the EInOutError goes on.
 void Write_IQ_Files(const std::string& Stem, int32_t Mode, int32_t N);
+
+// Asks for a file name and writes Doppler_Values as ".CSV", whatever Save_Mode says; reports
+// through the message panel. I/O failures raise EInOutError.
+void Save_Doppler_Profile_On_File();
+
+// Writes Stem + ".CSV": the header line, then one line per estimate: gate, power_db, phase_rad,
+// doppler_hz, width_hz, separated by commas, an empty field where a value is not given, numbers
+// with six significant digits and a '.', lines ended by CR LF. All or nothing: on a failure the
+// file is closed and removed and the EInOutError goes on.
+void Write_Doppler_Csv(const std::string& Stem, const std::vector<TDoppler_Estimate>& Profile);

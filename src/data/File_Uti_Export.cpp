@@ -66,6 +66,11 @@ void Write_IQ_Files(const std::string& Stem, int32_t Mode, int32_t N) {
 }
 
 void Save_IQ_Values_On_File() {
+  // The profile is a table of its own: the file types of the IQ series do not apply.
+  if (Show_Mode == 3) {
+    Save_Doppler_Profile_On_File();
+    return;
+  }
   if ((Save_Mode & 0x30) == 0) {
     Data_Show_Info("No file type defined", "Select a file type", "", "", "Continue");
     return;

@@ -169,6 +169,7 @@ extern uint8_t* Ptr_Mem_Pro_Max;
 extern int32_t Selected_Block;
 extern int32_t Selected_Emi;
 extern int32_t Selected_Gate;
+// 1 every gate of one emission, 2 one gate in every emission, 3 the Doppler profile of the block.
 extern int32_t Show_Mode;
 extern int32_t Save_Mode;
 

@@ -1,0 +1,61 @@
+// The Doppler profile on display as a table: NAME.CSV, one line per gate.
+#include <charconv>
+#include <cstdio>
+
+#include "Doppler.h"
+#include "File_Uti.h"
+#include "Hooks.h"
+#include "Tarnel_Data.h"
+#include "Uti.h"
+
+namespace {
+
+// Six significant digits with a '.' whatever the user's locale: the file is read by programs.
+std::string Csv_Number(const std::optional<double>& Value) {
+  if (!Value)
+    return "";
+  char Text[32];
+  // Adding 0.0 turns -0 into 0.
+  const auto Result =
+      std::to_chars(Text, Text + sizeof(Text), *Value + 0.0, std::chars_format::general, 6);
+  return std::string(Text, Result.ptr);
+}
+
+void Write_Line(TFile& F, const std::string& Line) {
+  const std::string Bytes = Line + "\r\n";
+  File_Write(F, Bytes.data(), Bytes.size());
+}
+
+} // namespace
+
+void Write_Doppler_Csv(const std::string& Stem, const std::vector<TDoppler_Estimate>& Profile) {
+  const std::string Name = Stem + ".CSV";
+  TFile F;
+  File_Create(F, Name);
+  try {
+    Write_Line(F, "gate,power_db,phase_rad,doppler_hz,width_hz");
+    for (const TDoppler_Estimate& E : Profile)
+      Write_Line(F, std::to_string(E.Gate) + "," + Csv_Number(E.Power_Db) + "," +
+                        Csv_Number(E.Phase_Rad) + "," + Csv_Number(E.Doppler_Hz) + "," +
+                        Csv_Number(E.Width_Hz));
+    File_Close(F);
+  } catch (const EInOutError&) {
+    // A truncated table must not be left looking complete.
+    try {
+      File_Close(F);
+    } catch (const EInOutError&) {
+    }
+    std::remove(Name.c_str());
+    throw;
+  }
+}
+
+void Save_Doppler_Profile_On_File() {
+  std::string Chosen;
+  if (!Data_Open_Dialog(Last_Used_Directory, Chosen))
+    return;
+  Last_Saved_FileName_WithExt = Chosen;
+  Path_And_File_Name = RemoveFileExtension(Last_Saved_FileName_WithExt);
+  Write_Doppler_Csv(Path_And_File_Name, Doppler_Values);
+  Data_Show_Info("Doppler profile saved on file", "", "", "", "Continue");
+}
