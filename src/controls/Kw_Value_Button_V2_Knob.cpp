@@ -31,7 +31,8 @@ void TKw_Value_Button_V1::MouseMove(TShiftState Shift, int X, int Y) {
     if (FFine_And_Corse == 2 && Ix_Pot + Icon_Width < X && X < Ix_Pot + Icon_Width + Icon_Pot_SizeX)
       Cursor_Pos = 2;
   }
-  Set_Cursor(Cursor_Pos != 0 ? crHandPoint : crArrow);
+  // A disabled button opens no knob: no hand over its icons either.
+  Set_Cursor(Cursor_Pos != 0 && !FDisabled ? crHandPoint : crArrow);
 }
 
 void TKw_Value_Button_V1::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

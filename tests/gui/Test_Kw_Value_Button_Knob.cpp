@@ -68,6 +68,13 @@ TEST_F(Value_Button_Knob_Test, The_Icon_Under_The_Mouse_Gives_The_Hand_Cursor) {
   EXPECT_EQ(Button->Cursor_Pos, 1);
   Button->MouseMove({}, 80, 12);
   EXPECT_EQ(Button->Cursor_Pos, 0);
+  // A disabled button opens no knob and so shows no hand.
+  Button->Set_Disabled(true);
+  QTest::mouseMove(Button, QPoint(60, 12));
+  EXPECT_EQ(Button->Cursor(), crArrow);
+  Button->Set_Disabled(false);
+  QTest::mouseMove(Button, QPoint(61, 12));
+  EXPECT_EQ(Button->Cursor(), crHandPoint);
 }
 
 TEST_F(Value_Button_Knob_Test, A_Coarse_Knob_Drag_From_Press_To_Release) {
