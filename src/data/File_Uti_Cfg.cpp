@@ -67,7 +67,7 @@ TWindow_Place Read_Cfg_File() {
   TWindow_Place Place{Data_Cfg.Scr_Top, Data_Cfg.Scr_Left, Data_Cfg.Scr_Width, Data_Cfg.Scr_Height};
   Last_Used_Directory = From_Field(Data_Cfg.Last_Used_Directory);
   Last_Used_FileName = From_Field(Data_Cfg.Last_Used_FileName);
-  Show_Mode = Data_Cfg.Show_Mode == 1 || Data_Cfg.Show_Mode == 2 ? Data_Cfg.Show_Mode : 1;
+  Show_Mode = Data_Cfg.Show_Mode >= 1 && Data_Cfg.Show_Mode <= 3 ? Data_Cfg.Show_Mode : 1;
   Selected_Emi = std::max(Data_Cfg.Selected_Emi, 1);
   Selected_Gate = std::max(Data_Cfg.Selected_Gate, 1);
   Selected_Block = std::max(Data_Cfg.Selected_Block, 1);

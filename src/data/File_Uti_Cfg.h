@@ -17,7 +17,7 @@ void Load_Cfg_File(int32_t Client_Width, int32_t Client_Height);
 // Fills Data_Cfg with the defaults and writes File_Name: 0 written, 1 not written.
 int32_t Create_Default_Cfg_File(int32_t Client_Width, int32_t Client_Height);
 // Applies Data_Cfg to the shared state and returns the window's place. A show mode other than
-// 1 or 2 becomes 1 and selections below 1 become 1; Data_Cfg itself is left as read.
+// 1, 2 or 3 becomes 1 and selections below 1 become 1; Data_Cfg itself is left as read.
 TWindow_Place Read_Cfg_File();
 // The shared state and the window's place into Data_Cfg; no file access.
 void Save_Cfg_File(const TWindow_Place& Place);

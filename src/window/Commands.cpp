@@ -113,6 +113,12 @@ void TMain_Scr::Btn_Show_GateChange_State(TObject* Sender) {
   Refresh_Series();
 }
 
+void TMain_Scr::Btn_Show_DopplerChange_State(TObject* Sender) {
+  (void)Sender;
+  Show_Mode = 3;
+  Refresh_Series();
+}
+
 void TMain_Scr::Btn_Save_BinaryChange_State(TObject* Sender) {
   (void)Sender;
   Save_Mode ^= 0x10;

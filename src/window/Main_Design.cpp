@@ -6,6 +6,7 @@
 #include "controls/Kw_Value_Button_V2.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/Memo.h"
+#include "window/Saved_Info_Text.h"
 #include "window/Tarnel_Main.h"
 
 namespace {
@@ -265,6 +266,9 @@ void TMain_Scr::Create_Design() {
   Btn_Show_Gate->Set_OnChange_State(On(&TMain_Scr::Btn_Show_GateChange_State));
   Btn_No_Gate = Value_Button(P, 235, 117, 58, 24);
   Btn_No_Gate->Set_OnNewValue(On(&TMain_Scr::Btn_No_GateNewValue));
+  // In the free row above the save row.
+  Btn_Show_Doppler = Check_Button(P, 17, 146, 205, 15, "Display Doppler profile of block");
+  Btn_Show_Doppler->Set_OnChange_State(On(&TMain_Scr::Btn_Show_DopplerChange_State));
   Lbl_IQ_Save = Label(P, 36, 180, "Save displayed IQ values", TLabel_Kind::Large);
   Btn_Save_Binary = Check_Button(P, 238, 169, 97, 15, "On Binary file");
   Btn_Save_Binary->Set_OnChange_State(On(&TMain_Scr::Btn_Save_BinaryChange_State));
@@ -282,23 +286,7 @@ void TMain_Scr::Create_Design() {
   Memo_info = new TMemo(Pnl_Saved_Info);
   Memo_info->Set_Parent(Pnl_Saved_Info);
   Memo_info->SetBounds(32, 39, 339, 203);
-  Memo_info->Set_Lines({
-      "Binary structure of the saved IQ file",
-      std::string(43, '-'),
-      "I value of gate 1, small integer (2 bytes),",
-      "followed by Q value of gate 1, small integer (2 bytes).",
-      "",
-      "This structure is repeated for all IQ couples",
-      "",
-      "ASCII structure of the saved IQ file",
-      std::string(44, '-'),
-      "1 integer for I,",
-      "followed by a space character,",
-      "followed by 1 integer for Q.",
-      "followed by cariage return - line feed",
-      "",
-      "This structure is repeated for all IQ couples",
-  });
+  Memo_info->Set_Lines(IQ_Files_Structure());
   Memo_info->Set_ReadOnly(true);
   Btn_Saved_Info_Close = Push_Button(Pnl_Saved_Info, 290, 251, 80, 25, "Continue", true, true);
   Btn_Saved_Info_Close->Set_OnChange_State(On(&TMain_Scr::Btn_Saved_Info_CloseChange_State));

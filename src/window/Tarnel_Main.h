@@ -99,6 +99,10 @@ public:
   void Btn_IQ_Save_ExecuteCLick(TObject* Sender);
   void Btn_Info_On_SaveCLick(TObject* Sender);
 
+  // The Doppler profile of a block: the display panel's third show mode
+  TKw_Button_V1* Btn_Show_Doppler;
+  void Btn_Show_DopplerChange_State(TObject* Sender);
+
 private:
   // Builds every control of the design (Main_Design.cpp).
   void Create_Design();

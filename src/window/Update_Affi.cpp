@@ -6,12 +6,17 @@
 #include "controls/Kw_Value_Button_V2.h"
 #include "controls/XY_Graph_V4.h"
 #include "data/Compute.h"
+#include "data/Doppler.h"
 #include "data/Tarnel_Data.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/Memo.h"
 #include "platform/system/Text_Format.h"
+#include "window/Saved_Info_Text.h"
 #include "window/Tarnel_Main.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +33,30 @@ void Set_Text(TLabel* Label, const std::string& Text) {
   Label->Set_Caption(Text);
 }
 
+// Curve 1: the mean Doppler frequency of every gate that has one, at X = the gate number; a gate
+// without a value is left out rather than drawn at a made-up 0 Hz. Without a pulse repetition
+// period no gate has a frequency: the phase step from one emission to the next stands in.
+void Show_Doppler_Profile() {
+  const bool Frequencies = Prf_Hz().has_value();
+  std::vector<double> X, Y;
+  X.reserve(Doppler_Values.size());
+  Y.reserve(Doppler_Values.size());
+  for (const TDoppler_Estimate& E : Doppler_Values) {
+    const std::optional<double>& Value = Frequencies ? E.Doppler_Hz : E.Phase_Rad;
+    if (Value) {
+      X.push_back(E.Gate);
+      Y.push_back(*Value);
+    }
+  }
+  const std::string Block = ", block " + std::to_string(Selected_Block);
+  XY_Graph->Set_Titre(Frequencies ? "Mean Doppler frequency" + Block
+                                  : "Phase step per emission (no PRF)" + Block);
+  XY_Graph->Set_Legende_X("Gate");
+  XY_Graph->Set_Legende_Y(Frequencies ? "Hz" : "rad");
+  if (!X.empty())
+    XY_Graph->Plot(X.data(), Y.data(), int32_t(X.size()), 1, 16711680);
+}
+
 } // namespace
 
 void Update_Button_Value() {
@@ -42,13 +71,18 @@ void Update_Button_Value() {
   Set_Range_And_Value(F->Btn_No_Gate, Acqui_IQ_Nb_Gates, Selected_Gate);
   Set_Range_And_Value(F->Btn_No_Block, Nb_Blocks, Selected_Block);
 
-  if (Show_Mode == 1) {
-    Set_On(F->Btn_Show_emission, true);
-    Set_On(F->Btn_Show_Gate, false);
-  } else if (Show_Mode == 2) {
-    Set_On(F->Btn_Show_emission, false);
-    Set_On(F->Btn_Show_Gate, true);
+  if (Show_Mode >= 1 && Show_Mode <= 3) {
+    Set_On(F->Btn_Show_emission, Show_Mode == 1);
+    Set_On(F->Btn_Show_Gate, Show_Mode == 2);
+    Set_On(F->Btn_Show_Doppler, Show_Mode == 3);
   }
+  // A profile spans every emission and every gate of the block.
+  F->Btn_No_Emi->Set_Disabled(Show_Mode == 3);
+  F->Btn_No_Gate->Set_Disabled(Show_Mode == 3);
+  const std::vector<std::string>& Saved_Files =
+      Show_Mode == 3 ? Doppler_File_Structure() : IQ_Files_Structure();
+  if (F->Memo_info->Lines() != Saved_Files)
+    F->Memo_info->Set_Lines(Saved_Files);
   Set_On(F->Btn_Save_Binary, (Save_Mode & 0x10) != 0);
   Set_On(F->Btn_Save_ASCII, (Save_Mode & 0x20) != 0);
 
@@ -97,6 +131,13 @@ void Update_Button_Value() {
 void Show_Curves() {
   XY_Graph->Set_Visible(true);
   XY_Graph->Remove_All();
+  if (Show_Mode == 3) {
+    Show_Doppler_Profile();
+    return;
+  }
+  XY_Graph->Set_Titre("");
+  XY_Graph->Set_Legende_X("");
+  XY_Graph->Set_Legende_Y("");
   int32_t N = 0;
   if (Show_Mode == 1)
     N = Acqui_IQ_Nb_Gates;
@@ -116,6 +157,9 @@ void Show_Curves() {
 }
 
 void Extract_Selected_Series() {
-  if (Check_Selections())
+  const bool Usable = Check_Selections();
+  if (Show_Mode == 3)
+    Get_Doppler_Values();
+  else if (Usable)
     Get_IQ_Values();
 }

@@ -3,7 +3,9 @@
 
 // Labels, value buttons, button states and which command panels show.
 void Update_Button_Value();
-// Plots Val_I (curve 1, blue) and Val_Q (curve 2, red) against 1..n.
+// Plots Val_I (curve 1, blue) and Val_Q (curve 2, red) against 1..n; in show mode 3 the
+// Doppler profile (curve 1, blue) against the gate number.
 void Show_Curves();
-// Brings the selections into range and extracts the series they designate.
+// Brings the selections into range and extracts the series they designate, or in show mode 3
+// the Doppler profile of the selected block.
 void Extract_Selected_Series();

@@ -121,6 +121,12 @@ TEST_F(TCfg_Test, StateRoundTripsThroughTheRecord) {
 
 TEST_F(TCfg_Test, StoredValuesAreMadeUsableWithoutRewritingTheFile) {
   Load_Cfg_File(920, 933);
+  // Each of the three show modes is kept as stored.
+  for (const int32_t Mode : {1, 2, 3}) {
+    Data_Cfg.Show_Mode = Mode;
+    Read_Cfg_File();
+    EXPECT_EQ(Show_Mode, Mode);
+  }
   Data_Cfg.Show_Mode = 7;
   Data_Cfg.Selected_Emi = 0;
   Data_Cfg.Selected_Gate = -4;

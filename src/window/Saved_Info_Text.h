@@ -1,0 +1,10 @@
+// What the saved-files panel tells about the files "Do save" writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The binary and ASCII files of an IQ series.
+const std::vector<std::string>& IQ_Files_Structure();
+// The table of a Doppler profile (show mode 3).
+const std::vector<std::string>& Doppler_File_Structure();

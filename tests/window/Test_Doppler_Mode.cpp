@@ -1,0 +1,327 @@
+// The display panel's third show mode: the Doppler profile of a block, its button among the two
+// show buttons, the emission and gate buttons out of play, the block button stepping the
+// profile, its table saved by "Do save", and the mode kept from one run to the next.
+#include "Window_Fixture.h"
+
+#include "Rqm_Writer.h"
+#include "controls/Kw_Value_Button_V2.h"
+#include "controls/XY_Graph_V4.h"
+#include "platform/gui/Edit.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/Memo.h"
+#include "platform/gui/Open_Dialog.h"
+
+#include <QLineEdit>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr int32_t Nb_Gates = 5;
+constexpr int32_t Nprf = 32;
+constexpr int32_t Periode_us = 200; // PRF 5 kHz
+constexpr int32_t Silent_Gate = 3;
+constexpr double Amplitude = 8000;
+
+// The tone of gate G in block B: 100 x G x B Hz, so that each block has a profile of its own.
+double Tone_Hz(int32_t G, int32_t B) {
+  return 100.0 * G * B;
+}
+
+class Doppler_Mode : public Window_Test {
+protected:
+  void TearDown() override {
+    Set_Open_Dialog_Answer(Previous_Dialog);
+    Window_Test::TearDown();
+  }
+  // Three blocks; every gate a pure tone but one silent gate. The file holds Stored_Periode_us.
+  void Make_File(int32_t Stored_Periode_us = Periode_us) {
+    std::filesystem::create_directories(Dir / "data");
+    std::filesystem::create_directories(Dir / "out");
+    TRqm_Writer W;
+    W.Param(6, Stored_Periode_us)
+        .Emissions(Nprf)
+        .Gates(Nb_Gates)
+        .Sample_Fn([](int32_t P, int32_t E, int32_t G) -> TRqm_Sample {
+          if (G == Silent_Gate)
+            return {};
+          const double Phase = 2 * Pi * Tone_Hz(G, P + 1) * Periode_us * 1e-6 * (E - 1);
+          return {int16_t(std::lround(Amplitude * std::cos(Phase))),
+                  int16_t(std::lround(Amplitude * std::sin(Phase)))};
+        });
+    W.Profiles(3).Write((Dir / "data" / "tones.rqm").string());
+  }
+  // "Get file" on the file, "Accept", then "Display and save IQ values".
+  void Open_And_Display() {
+    Last_Used_Directory = (Dir / "data").string();
+    Last_Used_FileName = "tones";
+    Later([this] { Click(Form->Btn_Pnl_GetFile_Accept); });
+    Click(Form->Btn_Get_File);
+    ASSERT_EQ(Nb_Blocks, 3);
+    Click(Form->Btn_Display_IQ_Values);
+    ASSERT_EQ(Cmd_Ctrl, 1);
+  }
+  void Start_With_File(int32_t Stored_Periode_us = Periode_us) {
+    Make_File(Stored_Periode_us);
+    Start();
+    Open_And_Display();
+  }
+  // Types a number into a value button and presses Enter.
+  static void Enter_Value(TKw_Value_Button_V1* Button, const std::string& Text) {
+    QLineEdit* Edit = Button->Num()->Line_Edit();
+    Edit->setFocus();
+    Edit->selectAll();
+    QTest::keyClicks(Edit, QString::fromStdString(Text));
+    QTest::keyClick(Edit, Qt::Key_Return);
+  }
+  static std::vector<double> Curve_X(int No) {
+    const TXY_Curve& C = XY_Graph->XY_Curves(No);
+    return C.Ptr_X ? std::vector<double>(C.Ptr_X, C.Ptr_X + C.Nbpts) : std::vector<double>();
+  }
+  static std::vector<double> Curve_Y(int No) {
+    const TXY_Curve& C = XY_Graph->XY_Curves(No);
+    return C.Ptr_Y ? std::vector<double>(C.Ptr_Y, C.Ptr_Y + C.Nbpts) : std::vector<double>();
+  }
+  static int Curves() {
+    int N = 0;
+    for (int No = 1; No <= Nb_Curves_Max; ++No)
+      N += XY_Graph->XY_Curves(No).Ptr_X != nullptr;
+    return N;
+  }
+  // The profile of block B on the graph: the tone of every gate but the silent one.
+  static void Expect_Profile_Of_Block(int32_t B) {
+    EXPECT_EQ(Curves(), 1);
+    EXPECT_EQ(Curve_X(1), (std::vector<double>{1, 2, 4, 5}));
+    const std::vector<double> Y = Curve_Y(1);
+    ASSERT_EQ(Y.size(), 4u);
+    for (size_t K = 0; K < Y.size(); ++K)
+      EXPECT_NEAR(Y[K], Tone_Hz(int32_t(Curve_X(1)[K]), B), 2) << "gate " << Curve_X(1)[K];
+    EXPECT_EQ(XY_Graph->XY_Curves(1).Color, TColor(16711680));
+    EXPECT_EQ(XY_Graph->Titre(), "Mean Doppler frequency, block " + std::to_string(B));
+  }
+  void Expect_Show_Buttons(int32_t Mode) {
+    EXPECT_EQ(Show_Mode, Mode);
+    EXPECT_EQ(Form->Btn_Show_emission->Status(), Mode == 1 ? Btn_On : Btn_Off);
+    EXPECT_EQ(Form->Btn_Show_Gate->Status(), Mode == 2 ? Btn_On : Btn_Off);
+    EXPECT_EQ(Form->Btn_Show_Doppler->Status(), Mode == 3 ? Btn_On : Btn_Off);
+    EXPECT_EQ(Form->Btn_No_Emi->Disabled(), Mode == 3);
+    EXPECT_EQ(Form->Btn_No_Gate->Disabled(), Mode == 3);
+    EXPECT_FALSE(Form->Btn_No_Block->Disabled());
+  }
+
+  TOpen_Dialog_Answer Previous_Dialog = Set_Open_Dialog_Answer(nullptr);
+};
+
+std::vector<std::string> Lines_Of(const std::string& Path) {
+  std::ifstream F(Path, std::ios::binary);
+  std::vector<std::string> Lines;
+  std::string Line;
+  while (std::getline(F, Line))
+    Lines.push_back(Line);
+  return Lines;
+}
+
+std::vector<std::string> Fields_Of(const std::string& Line) {
+  std::vector<std::string> Fields;
+  std::stringstream S(Line);
+  std::string Field;
+  while (std::getline(S, Field, ','))
+    Fields.push_back(Field);
+  if (!Line.empty() && Line.back() == ',')
+    Fields.push_back("");
+  return Fields;
+}
+
+} // namespace
+
+TEST_F(Doppler_Mode, ThreeShowButtonsActAsRadiosAndEachModeHasItsCurves) {
+  Start_With_File();
+  TMain_Scr* F = Form;
+  Expect_Show_Buttons(1);
+  EXPECT_EQ(Curves(), 2);
+
+  struct TStep {
+    TKw_Button_V1* Button;
+    int32_t Mode;
+    int Points; // per curve in modes 1 and 2
+  };
+  // Pressing the button that is on leaves it on; every way between the three modes.
+  const TStep Steps[] = {
+      {F->Btn_Show_Doppler, 3, 0},         {F->Btn_Show_Doppler, 3, 0},
+      {F->Btn_Show_Gate, 2, Nprf},         {F->Btn_Show_Doppler, 3, 0},
+      {F->Btn_Show_emission, 1, Nb_Gates}, {F->Btn_Show_Doppler, 3, 0},
+      {F->Btn_Show_emission, 1, Nb_Gates},
+  };
+  for (const TStep& S : Steps) {
+    SCOPED_TRACE(S.Button->Caption());
+    Click(S.Button);
+    Expect_Show_Buttons(S.Mode);
+    if (S.Mode == 3) {
+      Expect_Profile_Of_Block(1);
+      EXPECT_EQ(XY_Graph->Legende_Y(), "Hz");
+    } else {
+      EXPECT_EQ(Curves(), 2);
+      EXPECT_EQ(Curve_Y(1).size(), size_t(S.Points));
+      EXPECT_EQ(Curve_Y(2).size(), size_t(S.Points));
+      EXPECT_EQ(XY_Graph->Titre(), "");
+      EXPECT_EQ(XY_Graph->Legende_Y(), "");
+    }
+  }
+}
+
+TEST_F(Doppler_Mode, EmissionAndGateButtonsAreGreyAndIgnoreThePerson) {
+  Start_With_File();
+  TMain_Scr* F = Form;
+  Click(F->Btn_Show_Doppler);
+  Review_Window(F, "doppler_mode");
+  const TColor Grey = TKw_Value_Button_V1::Disabled_Color(16777215);
+  for (TKw_Value_Button_V1* Button : {F->Btn_No_Emi, F->Btn_No_Gate}) {
+    Button->Repaint();
+    EXPECT_EQ(Button->Num()->Color(), Grey);
+    // Typing, the arrow keys and a press on the knob icon change nothing.
+    Enter_Value(Button, "4");
+    QTest::keyClick(Button->Num()->Line_Edit(), Qt::Key_Up);
+    const QPoint Icon(Button->Width() - 12, Button->Height() / 2);
+    QTest::mouseMove(Button, Icon);
+    QTest::mousePress(Button, Qt::LeftButton, {}, Icon);
+    for (QObject* Child : F->Pnl_IQ_Display->children())
+      EXPECT_EQ(dynamic_cast<TKw_Value_Pot_V1*>(Child), nullptr) << "a knob opened";
+    QTest::mouseRelease(Button, Qt::LeftButton, {}, Icon);
+    EXPECT_EQ(Button->IntValue(), 1);
+  }
+  EXPECT_EQ(Selected_Emi, 1);
+  EXPECT_EQ(Selected_Gate, 1);
+  Expect_Profile_Of_Block(1);
+
+  // In play again in the other modes.
+  Click(F->Btn_Show_Gate);
+  EXPECT_EQ(F->Btn_No_Gate->Num()->Color(), TColor(16777215));
+  Enter_Value(F->Btn_No_Gate, "4");
+  EXPECT_EQ(Selected_Gate, 4);
+  Click(F->Btn_Show_emission);
+  Enter_Value(F->Btn_No_Emi, "7");
+  EXPECT_EQ(Selected_Emi, 7);
+}
+
+TEST_F(Doppler_Mode, BlockButtonStepsTheProfile) {
+  Start_With_File();
+  TMain_Scr* F = Form;
+  Click(F->Btn_Show_Doppler);
+  Expect_Profile_Of_Block(1);
+  Enter_Value(F->Btn_No_Block, "3");
+  EXPECT_EQ(Selected_Block, 3);
+  Expect_Profile_Of_Block(3);
+  QTest::keyClick(F->Btn_No_Block->Num()->Line_Edit(), Qt::Key_Down);
+  EXPECT_EQ(Selected_Block, 2);
+  Expect_Profile_Of_Block(2);
+  // Beyond the last block: brought back to it.
+  Enter_Value(F->Btn_No_Block, "9");
+  EXPECT_EQ(Selected_Block, 3);
+  Expect_Profile_Of_Block(3);
+}
+
+TEST_F(Doppler_Mode, WithoutAPeriodThePhaseStepIsPlotted) {
+  Start_With_File(0);
+  Click(Form->Btn_Show_Doppler);
+  EXPECT_EQ(Curves(), 1);
+  EXPECT_EQ(Curve_X(1), (std::vector<double>{1, 2, 4, 5}));
+  const std::vector<double> Y = Curve_Y(1);
+  ASSERT_EQ(Y.size(), 4u);
+  for (size_t K = 0; K < Y.size(); ++K)
+    EXPECT_NEAR(Y[K], 2 * Pi * Tone_Hz(int32_t(Curve_X(1)[K]), 1) * Periode_us * 1e-6, 1e-3);
+  EXPECT_EQ(XY_Graph->Titre(), "Phase step per emission (no PRF), block 1");
+  EXPECT_EQ(XY_Graph->Legende_Y(), "rad");
+}
+
+TEST_F(Doppler_Mode, DoSaveWritesTheProfileTableAndInfoOnSaveDescribesIt) {
+  Start_With_File();
+  TMain_Scr* F = Form;
+  Click(F->Btn_Show_Doppler);
+  Enter_Value(F->Btn_No_Block, "2");
+  // Only the binary file is chosen: the table is written all the same, and nothing else.
+  Click(F->Btn_Save_ASCII);
+  Click(F->Btn_Save_Binary);
+  ASSERT_EQ(Save_Mode, 0x11);
+  Set_Open_Dialog_Answer([&](TOpenDialog& D) {
+    D.FileName = (Dir / "out" / "profile.rqm").string();
+    return true;
+  });
+  std::string Title;
+  Later([&] {
+    Title = F->Lbl_Info_Title->Caption();
+    Click(F->Btn_Pnl_Info_Accept);
+  });
+  Click(F->Btn_IQ_Save_Execute);
+  EXPECT_EQ(Title, "Doppler profile saved on file");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir / "out"), {}), 1);
+
+  const std::vector<std::string> Lines = Lines_Of((Dir / "out" / "profile.CSV").string());
+  ASSERT_EQ(Lines.size(), size_t(1 + Nb_Gates));
+  EXPECT_EQ(Lines[0], "gate,power_db,phase_rad,doppler_hz,width_hz\r");
+  for (int32_t G = 1; G <= Nb_Gates; ++G) {
+    SCOPED_TRACE(Lines[size_t(G)]);
+    ASSERT_EQ(Lines[size_t(G)].back(), '\r');
+    const std::vector<std::string> Cells =
+        Fields_Of(Lines[size_t(G)].substr(0, Lines[size_t(G)].size() - 1));
+    ASSERT_EQ(Cells.size(), 5u);
+    EXPECT_EQ(Cells[0], std::to_string(G));
+    if (G == Silent_Gate) {
+      EXPECT_EQ(Cells, (std::vector<std::string>{"3", "", "", "", ""}));
+      continue;
+    }
+    const double Phase_Step = 2 * Pi * Tone_Hz(G, 2) * Periode_us * 1e-6;
+    EXPECT_NEAR(std::stod(Cells[1]), 20 * std::log10(Amplitude), 0.01);
+    EXPECT_NEAR(std::stod(Cells[2]), Phase_Step, 1e-3);
+    EXPECT_NEAR(std::stod(Cells[3]), Tone_Hz(G, 2), 2);
+    EXPECT_LT(std::stod(Cells[4]), 5);
+  }
+
+  // "Info on save" tells of the table in this mode, of the IQ files in the others.
+  Click(F->Btn_Info_On_Save);
+  ASSERT_TRUE(F->Pnl_Saved_Info->Visible());
+  const std::vector<std::string> Told = F->Memo_info->Lines();
+  ASSERT_FALSE(Told.empty());
+  EXPECT_EQ(Told[0], "Doppler profile of the displayed block");
+  EXPECT_NE(std::find(Told.begin(), Told.end(), "gate,power_db,phase_rad,doppler_hz,width_hz"),
+            Told.end());
+  Review_Window(F, "doppler_info_on_save");
+  Click(F->Btn_Saved_Info_Close);
+  Click(F->Btn_Show_emission);
+  Click(F->Btn_Info_On_Save);
+  const std::vector<std::string> IQ_Files = {
+      "Binary structure of the saved IQ file",
+      std::string(43, '-'),
+      "I value of gate 1, small integer (2 bytes),",
+      "followed by Q value of gate 1, small integer (2 bytes).",
+      "",
+      "This structure is repeated for all IQ couples",
+      "",
+      "ASCII structure of the saved IQ file",
+      std::string(44, '-'),
+      "1 integer for I,",
+      "followed by a space character,",
+      "followed by 1 integer for Q.",
+      "followed by cariage return - line feed",
+      "",
+      "This structure is repeated for all IQ couples",
+  };
+  EXPECT_EQ(F->Memo_info->Lines(), IQ_Files);
+  Click(F->Btn_Saved_Info_Close);
+}
+
+TEST_F(Doppler_Mode, ModeThreeIsStoredAtCloseAndRestoredAtStart) {
+  Start_With_File();
+  Click(Form->Btn_Show_Doppler);
+  Form->Close();
+  EXPECT_EQ(Int_At(Cfg_Bytes(), 148), 3);
+  delete Form;
+  Form = nullptr;
+  Show_Mode = 1;
+
+  Start();
+  EXPECT_EQ(Show_Mode, 3);
+  Open_And_Display();
+  Expect_Show_Buttons(3);
+  Expect_Profile_Of_Block(1);
+}
