@@ -1,11 +1,13 @@
 #include "Open_Files.h"
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/system/Code_Page.h"
@@ -98,6 +100,49 @@ TEST_F(TFiles_Test, FaultHookFailsTheChosenOperationAndLeavesNoFileOpen) {
     EXPECT_THROW(File_Read(F, Buf, 4), EInOutError);
   }
   EXPECT_EQ(Open_Fd_Count(), Before);
+}
+
+TEST_F(TFiles_Test, ReadAtLeavesThePositionAloneAndChecksLikeARead) {
+  TFile F;
+  File_Create(F, Path("c"));
+  File_Write(F, "hello world", 11);
+  File_Seek(F, 0);
+  char Buf[6] = {};
+  File_Read_At(F, 6, Buf, 5);
+  EXPECT_STREQ(Buf, "world");
+  File_Read(F, Buf, 5);
+  EXPECT_STREQ(Buf, "hello");
+  EXPECT_THROW(File_Read_At(F, 8, Buf, 4), EInOutError);
+  EXPECT_THROW(File_Read_At(F, -1, Buf, 1), EInOutError);
+  Set_File_Fault_Hook([](TFile_Op Op, const std::string&) { return Op == TFile_Op::Read; });
+  EXPECT_THROW(File_Read_At(F, 0, Buf, 1), EInOutError);
+}
+
+TEST_F(TFiles_Test, FaultHookRunsForOneOperationAtATime) {
+  {
+    TFile F;
+    File_Create(F, Path("d"));
+    File_Write(F, "0123456789", 10);
+  }
+  TFile F;
+  File_Open(F, Path("d"));
+  std::atomic<int> Inside{0};
+  std::atomic<bool> Overlap{false};
+  Set_File_Fault_Hook([&](TFile_Op, const std::string&) {
+    Overlap = Overlap || ++Inside > 1;
+    std::this_thread::yield();
+    --Inside;
+    return false;
+  });
+  auto Reads = [&F] {
+    char C;
+    for (int K = 0; K < 2000; ++K)
+      File_Read_At(F, K % 10, &C, 1);
+  };
+  std::thread Other(Reads);
+  Reads();
+  Other.join();
+  EXPECT_FALSE(Overlap);
 }
 
 TEST_F(TFiles_Test, LargeReadsAreExactAcrossTheirHalves) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 namespace {
 
 TFile_Fault_Hook Fault_Hook;
+std::mutex Fault_Hook_Lock; // reads may come from two threads
 
 // Reads this large are split in two and read side by side: filling fresh memory is bound by
 // page faults and copying, which two cores do nearly twice as fast.
@@ -45,8 +47,13 @@ const char* Op_Text(TFile_Op Op) {
   throw EInOutError("Cannot " + std::string(Op_Text(Op)) + " file \"" + Path + "\": " + Why, Err);
 }
 
+bool Fault_Asked(TFile_Op Op, const std::string& Path) {
+  std::lock_guard<std::mutex> Guard(Fault_Hook_Lock);
+  return Fault_Hook && Fault_Hook(Op, Path);
+}
+
 void Check_Fault(TFile_Op Op, const std::string& Path) {
-  if (Fault_Hook && Fault_Hook(Op, Path))
+  if (Fault_Asked(Op, Path))
     Raise(Op, Path, EIO);
 }
 
@@ -101,6 +108,7 @@ TFile::~TFile() {
 }
 
 void Set_File_Fault_Hook(TFile_Fault_Hook Hook) {
+  std::lock_guard<std::mutex> Guard(Fault_Hook_Lock);
   Fault_Hook = std::move(Hook);
 }
 
@@ -136,7 +144,7 @@ void File_Close(TFile& F) {
     return;
   int Fd = F.FFd;
   F.FFd = -1;
-  bool Fault = Fault_Hook && Fault_Hook(TFile_Op::Close, F.FName);
+  bool Fault = Fault_Asked(TFile_Op::Close, F.FName);
   if (::close(Fd) != 0)
     Raise(TFile_Op::Close, F.FName, errno);
   if (Fault)
@@ -183,6 +191,22 @@ void File_Read(TFile& F, void* Buffer, size_t Count) {
                    std::to_string(Done) + " left)",
                EIO);
   F.FPos += int64_t(Count);
+}
+
+void File_Read_At(TFile& F, int64_t Position, void* Buffer, size_t Count) {
+  Check_Open(F, TFile_Op::Read);
+  Check_Fault(TFile_Op::Read, F.FName);
+  if (Position < 0)
+    Raise(TFile_Op::Read, F.FName, EINVAL);
+  int Err = 0;
+  const size_t Done = Read_At(F.FFd, static_cast<uint8_t*>(Buffer), Count, Position, Err);
+  if (Err != 0)
+    Raise(TFile_Op::Read, F.FName, Err);
+  if (Done < Count)
+    Raise_Text(TFile_Op::Read, F.FName,
+               "read beyond end of file (" + std::to_string(Count) + " bytes asked, " +
+                   std::to_string(Done) + " left)",
+               EIO);
 }
 
 void File_Write(TFile& F, const void* Buffer, size_t Count) {

@@ -33,6 +33,7 @@ private:
   friend void File_Close(TFile&);
   friend int64_t File_Size(TFile&);
   friend void File_Read(TFile&, void*, size_t);
+  friend void File_Read_At(TFile&, int64_t, void*, size_t);
   friend void File_Write(TFile&, const void*, size_t);
   friend void File_Seek(TFile&, int64_t);
   int FFd = -1;
@@ -48,6 +49,9 @@ void File_Close(TFile& F);
 int64_t File_Size(TFile& F);
 // Reads exactly Count bytes at the current position; fewer is an error.
 void File_Read(TFile& F, void* Buffer, size_t Count);
+// Reads exactly Count bytes at Position and leaves the current position alone; several threads
+// may read one open file so at once.
+void File_Read_At(TFile& F, int64_t Position, void* Buffer, size_t Count);
 void File_Write(TFile& F, const void* Buffer, size_t Count);
 void File_Seek(TFile& F, int64_t Position);
 
@@ -66,7 +70,8 @@ void Remove_Dir(const std::string& Path);
 void Set_Current_Dir(const std::string& Path);
 std::string Get_Current_Dir();
 
-// Tests make faults here: a hook that returns true makes that operation fail with EIO.
+// Tests make faults here: a hook that returns true makes that operation fail with EIO. It is
+// called before every operation, on the thread that does it, for one operation at a time.
 enum class TFile_Op { Open, Create, Size, Read, Write, Seek, Close };
 using TFile_Fault_Hook = std::function<bool(TFile_Op Op, const std::string& Path)>;
 void Set_File_Fault_Hook(TFile_Fault_Hook Hook);
