@@ -11,9 +11,12 @@
 inline constexpr int32_t Read_Not_IQ_File = -2;
 inline constexpr int32_t Read_Refused = -3;
 inline constexpr int32_t Read_No_Memory = -1;
+// The load progress hook stopped the load.
+inline constexpr int32_t Read_File_Stopped = -4;
 
-// Loads the file named by Path_And_File_NameExt. All or nothing: on any failure the loaded
-// file stays as it was. I/O failures raise EInOutError.
+// Loads the file named by Path_And_File_NameExt. All or nothing: on any failure, a stop by the
+// load progress hook included, the loaded file stays as it was. I/O failures raise EInOutError;
+// an exception of the progress hook goes on to the caller.
 int32_t Read_File();
 
 // Asks for a file name and writes the series on display as ".BIN" and/or ".ASC", as Save_Mode

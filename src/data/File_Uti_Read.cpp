@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "File_Uti_Read_Area.h"
 #include "Hooks.h"
 #include "Tarnel_Data.h"
 #include "Uti.h"
@@ -154,7 +155,12 @@ int32_t Read_File() {
                    std::to_string(Taille) + " bytes could not be obtained", "", "Continue");
     return Read_No_Memory;
   }
-  File_Read(F, Area.Block, size_t(Taille));
+  // A stop or an exception of the progress hook leaves the guard to release the new area.
+  if (!Read_Profile_Area(F, int64_t(Header_Size) + Nb_Bytes_In_Pseudo_Profile, Area.Block,
+                         Taille)) {
+    File_Close(F);
+    return Read_File_Stopped;
+  }
   File_Close(F);
 
   const int32_t New_Nb_Blocks = Count_Blocks(Area.Block, Area.Block + (Taille - 1));

@@ -3,6 +3,7 @@
 namespace {
 TShow_Info_Hook Show_Info_Hook;
 TOpen_Dialog_Hook Open_Dialog_Hook;
+TLoad_Progress_Hook Load_Progress_Hook;
 } // namespace
 
 void Set_Show_Info_Hook(TShow_Info_Hook Hook) {
@@ -22,4 +23,16 @@ void Set_Open_Dialog_Hook(TOpen_Dialog_Hook Hook) {
 
 bool Data_Open_Dialog(const std::string& Initial_Dir, std::string& Chosen) {
   return Open_Dialog_Hook && Open_Dialog_Hook(Initial_Dir, Chosen);
+}
+
+void Set_Load_Progress_Hook(TLoad_Progress_Hook Hook) {
+  Load_Progress_Hook = std::move(Hook);
+}
+
+bool Data_Load_Progress(int64_t Done, int64_t Total) {
+  if (!Load_Progress_Hook)
+    return true;
+  // The window runs its events inside the hook and may replace the hook there: call a copy.
+  const TLoad_Progress_Hook Hook = Load_Progress_Hook;
+  return Hook(Done, Total);
 }

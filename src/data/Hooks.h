@@ -21,3 +21,10 @@ using TOpen_Dialog_Hook = std::function<bool(const std::string& Initial_Dir, std
 // Without a hook the dialog is cancelled.
 void Set_Open_Dialog_Hook(TOpen_Dialog_Hook Hook);
 bool Data_Open_Dialog(const std::string& Initial_Dir, std::string& Chosen);
+
+// Called while Read_File reads the profile area, after each chunk: the bytes of the profile area
+// read so far and in all (Done == Total at the last call). Returning false stops the load:
+// Read_File then returns Read_File_Stopped. Without a hook the load runs to its end.
+using TLoad_Progress_Hook = std::function<bool(int64_t Done, int64_t Total)>;
+void Set_Load_Progress_Hook(TLoad_Progress_Hook Hook);
+bool Data_Load_Progress(int64_t Done, int64_t Total);
