@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -59,12 +60,23 @@ double Plain_Read(const std::string& Path) {
   return S;
 }
 
-double Load(const std::string& Path) {
+double Process_Seconds() {
+  timespec T{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+  return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
+}
+
+struct TLoad_Time {
+  double Wall, Processor;
+};
+
+TLoad_Time Load(const std::string& Path) {
   Path_And_File_NameExt = Path;
+  const double C0 = Process_Seconds();
   const auto T0 = TClock::now();
   if (Read_File() != 0)
     throw std::runtime_error("the file was refused");
-  return std::chrono::duration<double>(TClock::now() - T0).count();
+  return {std::chrono::duration<double>(TClock::now() - T0).count(), Process_Seconds() - C0};
 }
 
 } // namespace
@@ -74,18 +86,30 @@ int main(int Argc, char** Argv) {
   const size_t Mib = Argc > 2 ? size_t(std::atol(Argv[2])) : 1024;
   const std::string Path = Dir + "/tarnel_bench_load.rqm";
   Set_Show_Info_Hook([](auto&&...) { return 1; });
+  // As in the viewer, a progress hook runs after every chunk.
+  int64_t Progress_Calls = 0;
+  Set_Load_Progress_Hook([&](int64_t, int64_t) {
+    ++Progress_Calls;
+    return true;
+  });
   try {
     Make_File(Path, Mib);
     Plain_Read(Path); // into the page cache
-    double Best_Read = 1e9, Best_Load = 1e9;
-    for (int Round = 0; Round < 5; ++Round) {
+    double Best_Read = 1e9;
+    TLoad_Time Best_Load{1e9, 0};
+    const int Rounds = 5;
+    for (int Round = 0; Round < Rounds; ++Round) {
       Best_Read = std::min(Best_Read, Plain_Read(Path));
-      Best_Load = std::min(Best_Load, Load(Path));
+      const TLoad_Time T = Load(Path);
+      if (T.Wall < Best_Load.Wall)
+        Best_Load = T;
     }
     std::printf("file: %zu MiB, %d blocks\n", Mib, Nb_Blocks);
     std::printf("plain read (1 MiB buffer reused): %.3f s\n", Best_Read);
-    std::printf("Read_File (fresh profile area):  %.3f s\n", Best_Load);
-    std::printf("ratio load / read: %.2f\n", Best_Load / Best_Read);
+    std::printf("Read_File (fresh profile area):  %.3f s (processor %.3f s, %lld progress calls)\n",
+                Best_Load.Wall, Best_Load.Processor,
+                static_cast<long long>(Progress_Calls / Rounds));
+    std::printf("ratio load / read: %.2f\n", Best_Load.Wall / Best_Read);
   } catch (const std::exception& E) {
     std::fprintf(stderr, "bench_load: %s\n", E.what());
     std::filesystem::remove(Path);
