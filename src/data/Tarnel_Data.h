@@ -202,3 +202,7 @@ extern std::string Filters_Type;
 extern TFile F_Binary_Handle;
 extern TFile F_Asci_Handle;
 extern uint8_t File_Memory_Buffer[65536 + 1];
+
+// Releases the profile area, closes the shared files and gives every shared variable its value
+// at program start, so that whatever runs next meets the state of a fresh process.
+void Reset_Shared_State();

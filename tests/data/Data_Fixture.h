@@ -1,4 +1,5 @@
-// A temporary directory, a recorder for the messages the data code shows, and file loading.
+// A fresh shared state, a temporary directory, a recorder for the messages the data code shows, and
+// file loading.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,9 +17,18 @@ struct TShown_Message {
   std::string Title, Msg1, Msg2, Cancel, Accept;
 };
 
-class TData_Test : public ::testing::Test {
+// Every test meets the shared state of a fresh process, whatever ran before it, and leaves no
+// profile area behind.
+class TShared_State_Test : public ::testing::Test {
+protected:
+  void SetUp() override { Reset_Shared_State(); }
+  void TearDown() override { Reset_Shared_State(); }
+};
+
+class TData_Test : public TShared_State_Test {
 protected:
   void SetUp() override {
+    TShared_State_Test::SetUp();
     Dir = std::filesystem::temp_directory_path() /
           ("tarnel_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -34,6 +44,7 @@ protected:
   void TearDown() override {
     Set_Show_Info_Hook(nullptr);
     std::filesystem::remove_all(Dir);
+    TShared_State_Test::TearDown();
   }
 
   std::string Path(const std::string& Name) const { return (Dir / Name).string(); }

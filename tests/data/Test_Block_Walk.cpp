@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "Data_Fixture.h"
 
 #include <vector>
 
-#include "data/Tarnel_Data.h"
 #include "data/Uti.h"
 
 namespace {
@@ -38,6 +37,8 @@ std::vector<uint8_t> Area_Of(const std::vector<TProfile_Spec>& Profiles, size_t 
 int32_t Count(const std::vector<uint8_t>& Area) {
   return Area.empty() ? 0 : Count_Blocks(Area.data(), Area.data() + Area.size() - 1);
 }
+
+class Profile_Memory : public TShared_State_Test {};
 
 } // namespace
 
@@ -118,7 +119,7 @@ TEST(Identifier_Text, ValVersion) {
   }
 }
 
-TEST(Profile_Memory, AllocateReplacesTheBlock) {
+TEST_F(Profile_Memory, AllocateReplacesTheBlock) {
   ASSERT_EQ(Allocate_memory(1000), 0);
   ASSERT_NE(Ptr_Mem_Pro_Base, nullptr);
   EXPECT_EQ(Ptr_Mem_Pro_Max - Ptr_Mem_Pro_Base, 999);

@@ -4,11 +4,14 @@
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Control.h"
+#include "platform/gui/Cursor_Calls.h"
 #include "platform/gui/Form.h"
 #include "platform/gui/Message_Box.h"
 #include "platform/gui/Surface_Png.h"
 
+#include <QGuiApplication>
 #include <QTest>
+#include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -30,10 +33,29 @@ private:
   TMessage_Box_Hook FPrevious;
 };
 
+// Gives the mouse back as a test found it at the start of the run: no button held, no cursor
+// confinement. A test that destroys the control under a held button leaves the button down for
+// Qt, which then delivers no enter or leave to the next test's controls.
+inline void Free_The_Mouse() {
+  ClipCursor(nullptr);
+  const Qt::MouseButtons Held = QGuiApplication::mouseButtons();
+  if (Held == Qt::NoButton)
+    return;
+  QWidget Target;
+  Target.resize(10, 10);
+  Target.show();
+  if (!QTest::qWaitForWindowExposed(&Target))
+    return;
+  for (Qt::MouseButton Button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+    if (Held & Button)
+      QTest::mouseRelease(&Target, Button);
+}
+
 // A shown form of 300 x 200 for the controls under test.
 class Gui_Test : public ::testing::Test {
 protected:
   void SetUp() override {
+    Free_The_Mouse();
     Form = new TForm;
     Form->SetBounds(0, 0, 300, 200);
     Form->Show();

@@ -9,7 +9,13 @@
 
 #include <cstdlib>
 
-TEST(Sample_Picture, GraphOfASampleSeries) {
+namespace {
+
+class Sample_Picture : public Window_Test {};
+
+} // namespace
+
+TEST_F(Sample_Picture, GraphOfASampleSeries) {
   const std::string Path = (std::filesystem::temp_directory_path() /
                             ("tarnel_picture_" + std::to_string(::getpid()) + ".rqm"))
                                .string();

@@ -1,4 +1,5 @@
-// The main window in a program directory of the test's own, shown offscreen.
+// The main window in a program directory of the test's own, shown offscreen, over the shared
+// state of a fresh process.
 #pragma once
 
 #include "Gui_Fixture.h"
@@ -19,6 +20,8 @@
 class Window_Test : public ::testing::Test {
 protected:
   void SetUp() override {
+    Reset_Shared_State();
+    Free_The_Mouse();
     Dir = std::filesystem::temp_directory_path() /
           ("tarnel_window_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -35,6 +38,8 @@ protected:
     Application->ProcessMessages();
     Set_Program_Directory("");
     std::filesystem::remove_all(Dir);
+    // The graph and the dialog the shared state points to went with the window.
+    Reset_Shared_State();
   }
 
   // Creates the window, shows it and runs its first idle moment.
