@@ -152,7 +152,9 @@ TColor TKw_Value_Button_V1::Disabled_Color(TColor Couleur) {
 }
 
 void TKw_Value_Button_V1::Show_Num_Value() {
-  FNum->Set_Text(Float_To_Str_F(FBtn_Value, FFormat, FPrecision, FNdigit));
+  // A range with no value in it (Max below Min) has no number to show.
+  FNum->Set_Text(FBtn_Max < FBtn_Min ? std::string()
+                                     : Float_To_Str_F(FBtn_Value, FFormat, FPrecision, FNdigit));
 }
 
 // Entry ----------------------------------------------------------------------------------------

@@ -166,7 +166,8 @@ public:
   void Resize();
   // Value brought within Min..Max (Max wins when Min > Max).
   double CheckValue(double Value) const;
-  // Shows Value in the edit in the chosen float format, with the user's decimal separator.
+  // Shows Value in the edit in the chosen float format, with the user's decimal separator; an
+  // empty range (Max below Min) shows no number.
   void Show_Num_Value();
   // The grey of a disabled part: a quarter of the sum of the colour's three bytes.
   static TColor Disabled_Color(TColor Couleur);

@@ -55,11 +55,15 @@ bool Walk_Blocks(int32_t First, int32_t Last, const uint8_t** Samples, int32_t* 
 
 } // namespace
 
+bool Samples_Loaded() {
+  return Ptr_Mem_Pro_Base != nullptr && Nb_Blocks > 0 && Acqui_IQ_Nprf > 0 && Acqui_IQ_Nb_Gates > 0;
+}
+
 bool Check_Selections() {
   Selected_Block = Clamp_Selection(Selected_Block, Nb_Blocks);
   Selected_Emi = Clamp_Selection(Selected_Emi, Acqui_IQ_Nprf);
   Selected_Gate = Clamp_Selection(Selected_Gate, Acqui_IQ_Nb_Gates);
-  return Ptr_Mem_Pro_Base != nullptr && Nb_Blocks > 0 && Acqui_IQ_Nprf > 0 && Acqui_IQ_Nb_Gates > 0;
+  return Samples_Loaded();
 }
 
 const uint8_t* Find_Block_Samples(int32_t Block, int32_t* Stepped_Size) {

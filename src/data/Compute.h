@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+// True when the loaded file holds samples: a profile area is loaded and no count is 0.
+bool Samples_Loaded();
+
 // Brings Selected_Block, Selected_Emi and Selected_Gate into the loaded file's ranges (1 when
 // a count is 0). True when a series can be extracted: an area is loaded and no count is 0.
 bool Check_Selections();

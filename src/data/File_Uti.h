@@ -21,10 +21,12 @@ int32_t Read_File();
 
 // Asks for a file name and writes the series on display as ".BIN" and/or ".ASC", as Save_Mode
 // chooses, or in show mode 3 the Doppler profile as ".CSV"; reports through the message panel.
-// I/O failures raise EInOutError.
+// With no samples on display in show mode 1 or 2 it says so and writes nothing. I/O failures
+// raise EInOutError.
 void Save_IQ_Values_On_File();
 
-// Number of pairs of the series on display: gates in show mode 1, emissions in mode 2.
+// Number of pairs of the series on display: gates in show mode 1, emissions in mode 2; 0 when
+// the loaded file holds no samples, whatever Val_I and Val_Q still hold from an earlier file.
 int32_t Nb_Values_On_Display();
 
 // Writes Stem + ".BIN" (bit 0x10 of Mode) and Stem + ".ASC" (bit 0x20) from Val_I and Val_Q.

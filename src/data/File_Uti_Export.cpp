@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Compute.h"
 #include "File_Uti.h"
 #include "Hooks.h"
 #include "Tarnel_Data.h"
@@ -17,6 +18,8 @@ int16_t Sample_Value(const std::vector<double>& Series, int32_t I) {
 } // namespace
 
 int32_t Nb_Values_On_Display() {
+  if (!Samples_Loaded())
+    return 0;
   if (Show_Mode == 1)
     return std::max(Acqui_IQ_Nb_Gates, 0);
   if (Show_Mode == 2)
@@ -73,6 +76,11 @@ void Save_IQ_Values_On_File() {
   }
   if ((Save_Mode & 0x30) == 0) {
     Data_Show_Info("No file type defined", "Select a file type", "", "", "Continue");
+    return;
+  }
+  // Val_I and Val_Q may still hold an earlier file's series: they are not this file's to save.
+  if ((Show_Mode == 1 || Show_Mode == 2) && Nb_Values_On_Display() == 0) {
+    Data_Show_Info("Nothing to save", "No IQ values are on display", "", "", "Continue");
     return;
   }
   std::string Chosen;

@@ -7,6 +7,7 @@
 #include "controls/XY_Graph_V4.h"
 #include "data/Compute.h"
 #include "data/Doppler.h"
+#include "data/File_Uti.h"
 #include "data/Tarnel_Data.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/Memo.h"
@@ -20,9 +21,11 @@
 
 namespace {
 
+// A count of 0 gives the button an empty range: it shows no number and takes no entry.
 void Set_Range_And_Value(TKw_Value_Button_V1* Button, int32_t Max, int32_t Value) {
   Button->Set_Max(Max);
   Button->Set_Value(Value);
+  Button->Set_Disabled(Max < 1);
 }
 
 void Set_On(TKw_Button_V1* Button, bool On) {
@@ -138,12 +141,11 @@ void Show_Curves() {
   XY_Graph->Set_Titre("");
   XY_Graph->Set_Legende_X("");
   XY_Graph->Set_Legende_Y("");
-  int32_t N = 0;
-  if (Show_Mode == 1)
-    N = Acqui_IQ_Nb_Gates;
-  else if (Show_Mode == 2)
-    N = Acqui_IQ_Nprf;
-  else
+  if (Show_Mode != 1 && Show_Mode != 2)
+    return;
+  // A file without samples leaves the graph empty, not showing an earlier file's series.
+  const int32_t N = Nb_Values_On_Display();
+  if (N == 0)
     return;
   if (Xvalues.size() < size_t(N) + 1)
     Xvalues.resize(size_t(N) + 1);

@@ -125,14 +125,76 @@ TEST_F(TExport_Test, CancelledDialogWritesAndShowsNothing) {
 }
 
 TEST_F(TExport_Test, OtherShowModeCreatesEmptyFiles) {
-  Save_Mode = 0x30;
-  Show_Mode = 0;
-  Answer = Path("e.rqm");
+  // With the example loaded, and with a file that holds no samples: the same empty files.
+  for (const bool Samples : {true, false}) {
+    SCOPED_TRACE(Samples ? "samples" : "no samples");
+    if (!Samples) {
+      ASSERT_EQ(Load(TRqm_Writer().Emissions(0).Gates(3).Profiles(2), "empty.rqm"), 0);
+    }
+    Save_Mode = 0x30;
+    Show_Mode = 0;
+    Answer = Path("e.rqm");
+    Messages.clear();
+    Save_IQ_Values_On_File();
+    EXPECT_EQ(Bytes_Of(Path("e.BIN")), "");
+    EXPECT_EQ(Bytes_Of(Path("e.ASC")), "");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Title, "IQ Values saved on file");
+    std::filesystem::remove(Path("e.BIN"));
+    std::filesystem::remove(Path("e.ASC"));
+  }
+}
+
+TEST_F(TExport_Test, NothingToSaveWhenTheLoadedFileHoldsNoSamples) {
+  struct TCase {
+    const char* Name;
+    int32_t Emissions, Gates; // -1: no file loaded at all
+    int32_t Mode;
+  };
+  const TCase Cases[] = {
+      {"0 emissions, all gates of an emission", 0, 3, 1},
+      {"0 emissions, one gate in every emission", 0, 3, 2},
+      {"0 gates, all gates of an emission", 2, 0, 1},
+      {"0 gates, one gate in every emission", 2, 0, 2},
+      {"0 emissions and 0 gates", 0, 0, 2},
+      {"no file", -1, -1, 1},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    // The example's series is extracted first: none of it may leave as the new file's.
+    ASSERT_EQ(Load(TRqm_Writer().Emissions(2).Gates(3).Profiles(1), "good.rqm"), 0);
+    Show_Mode = 1;
+    Selected_Block = Selected_Emi = 1;
+    Get_IQ_Values();
+    if (C.Emissions < 0) {
+      Reset_Shared_State();
+    } else {
+      ASSERT_EQ(Load(TRqm_Writer().Emissions(C.Emissions).Gates(C.Gates).Profiles(2), "empty.rqm"),
+                0);
+    }
+    Show_Mode = C.Mode;
+    Save_Mode = 0x30;
+    Last_Used_Directory = Dir.string();
+    Answer = Path("z.rqm");
+    Dialogs = 0;
+    Messages.clear();
+    Save_IQ_Values_On_File();
+    EXPECT_EQ(Dialogs, 0);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Title, "Nothing to save");
+    EXPECT_EQ(Messages[0].Msg1, "No IQ values are on display");
+    EXPECT_EQ(Messages[0].Msg2, "");
+    EXPECT_EQ(Messages[0].Cancel, "");
+    EXPECT_EQ(Messages[0].Accept, "Continue");
+    EXPECT_FALSE(std::filesystem::exists(Path("z.BIN")));
+    EXPECT_FALSE(std::filesystem::exists(Path("z.ASC")));
+  }
+  // Without a file type that is said first, as always.
+  Save_Mode = 0x01;
+  Messages.clear();
   Save_IQ_Values_On_File();
-  EXPECT_EQ(Bytes_Of(Path("e.BIN")), "");
-  EXPECT_EQ(Bytes_Of(Path("e.ASC")), "");
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0].Title, "IQ Values saved on file");
+  EXPECT_EQ(Messages[0].Title, "No file type defined");
 }
 
 TEST_F(TExport_Test, FailedWriteLeavesNoFileOpenAndNoTruncatedFile) {

@@ -167,6 +167,24 @@ TEST_F(Value_Button_Test, Values_And_Bounds_Set_From_Code_Are_Clamped_Without_An
   EXPECT_TRUE(Announced.empty());
 }
 
+TEST_F(Value_Button_Test, An_Empty_Range_Shows_No_Number_Until_It_Holds_Values_Again) {
+  // The window's settings with a count of 0 for the maximum.
+  Button->Set_Value(7);
+  Button->Set_Max(0);
+  Button->Repaint();
+  EXPECT_EQ(Button->Num()->Text(), "");
+  EXPECT_EQ(Button->TextValue(), "");
+  Button->Set_Max(5);
+  Button->Set_Value(3);
+  Button->Repaint();
+  EXPECT_EQ(Button->Num()->Text(), "3");
+  // Min equal to Max is one value, not an empty range.
+  Button->Set_Max(1);
+  Button->Repaint();
+  EXPECT_EQ(Button->Num()->Text(), "1");
+  EXPECT_TRUE(Announced.empty());
+}
+
 TEST_F(Value_Button_Test, IntValue_Rounds_Halves_To_Even) {
   Button->Set_Min(-100);
   Button->Set_Max(100);

@@ -2,6 +2,7 @@
 // series, save them, cancel a second "Get file", close.
 #include "Window_Fixture.h"
 
+#include "Rqm_Writer.h"
 #include "controls/Kw_Value_Button_V2.h"
 #include "controls/XY_Graph_V4.h"
 #include "platform/gui/Directory_List.h"
@@ -253,6 +254,93 @@ TEST_F(Viewer, RejectedAndUnreadableFilesKeepTheLoadedOne) {
   EXPECT_EQ(Nb_Blocks, 5);
   ASSERT_EQ(Recorder.Texts.size(), 1u);
   EXPECT_NE(Recorder.Texts[0].find("sample.rqm"), std::string::npos);
+}
+
+// A file whose counts give no samples, loaded after one whose series is on display: nothing of
+// the earlier file is shown or saved as if it were this one's.
+TEST_F(Viewer, AFileWithoutSamplesShowsAndSavesNothingOfTheFileBefore) {
+  struct TCase {
+    const char* Stem;
+    int32_t Emissions, Gates;
+    int32_t Show_Mode;
+  };
+  const TCase Cases[] = {
+      {"no_emission", 0, 6, 1}, {"no_emission", 0, 6, 2}, {"no_gate", 8, 0, 1},
+      {"no_gate", 8, 0, 2},     {"nothing", 0, 0, 2},
+  };
+  for (const TCase& C : Cases)
+    TRqm_Writer()
+        .Emissions(C.Emissions)
+        .Gates(C.Gates)
+        .Profiles(3)
+        .Write((Dir / "data" / (std::string(C.Stem) + ".rqm")).string());
+  Start();
+  TMain_Scr* F = Form;
+  int Dialogs = 0;
+  Set_Open_Dialog_Answer([&](TOpenDialog& D) {
+    ++Dialogs;
+    D.FileName = (Dir / "out" / "x.rqm").string();
+    return true;
+  });
+  auto Load = [&](const std::string& Stem) {
+    Last_Used_Directory = (Dir / "data").string();
+    Last_Used_FileName = Stem;
+    Get_File([&] { Click(F->Btn_Pnl_GetFile_Accept); });
+    ASSERT_EQ(Cmd_Ctrl, 2);
+  };
+
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Stem) + " in show mode " + std::to_string(C.Show_Mode));
+    Load("sample");
+    Click(F->Btn_Display_IQ_Values);
+    Click(C.Show_Mode == 1 ? F->Btn_Show_emission : F->Btn_Show_Gate);
+    ASSERT_GT(Curve_Y(1).size(), 0u);
+
+    Load(C.Stem);
+    Click(F->Btn_Display_IQ_Values);
+    Click(C.Show_Mode == 1 ? F->Btn_Show_emission : F->Btn_Show_Gate);
+    EXPECT_EQ(Show_Mode, C.Show_Mode);
+    EXPECT_TRUE(XY_Graph->Visible());
+    EXPECT_EQ(XY_Graph->XY_Curves(1).Ptr_X, nullptr) << "no I curve";
+    EXPECT_EQ(XY_Graph->XY_Curves(2).Ptr_X, nullptr) << "no Q curve";
+    // A count of 0 leaves nothing to choose: no number, no entry. The others work as ever.
+    Application->ProcessMessages();
+    Review_Window(F, std::string("no_samples_") + C.Stem);
+    const std::pair<TKw_Value_Button_V1*, int32_t> Buttons[] = {
+        {F->Btn_No_Emi, C.Emissions}, {F->Btn_No_Gate, C.Gates}, {F->Btn_No_Block, 3}};
+    for (const auto& [Button, Count] : Buttons) {
+      EXPECT_EQ(Button->Disabled(), Count == 0) << Button->Caption();
+      if (Count == 0) {
+        EXPECT_EQ(Button->Num()->Text(), "") << Button->Caption();
+      } else {
+        EXPECT_EQ(Button->Num()->Text(), std::to_string(Button->IntValue())) << Button->Caption();
+        EXPECT_GE(Button->IntValue(), 1);
+        EXPECT_LE(Button->IntValue(), Count);
+      }
+    }
+
+    std::string Message;
+    Later([&] {
+      Message = F->Lbl_Info_Title->Caption() + " / " + F->Lbl_Info_Msg1->Caption();
+      Click(F->Btn_Pnl_Info_Accept);
+    });
+    Click(F->Btn_IQ_Save_Execute);
+    EXPECT_EQ(Message, "Nothing to save / No IQ values are on display");
+    EXPECT_EQ(Dialogs, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(Dir / "out"));
+  }
+
+  // The next file with samples is shown and saved as before.
+  Load("sample");
+  Click(F->Btn_Display_IQ_Values);
+  Click(F->Btn_Show_emission);
+  EXPECT_FALSE(F->Btn_No_Emi->Disabled());
+  EXPECT_EQ(F->Btn_No_Emi->Num()->Text(), std::to_string(Selected_Emi));
+  EXPECT_EQ(Curve_Y(1).size(), 6u);
+  Later([&] { Click(F->Btn_Pnl_Info_Accept); });
+  Click(F->Btn_IQ_Save_Execute);
+  EXPECT_EQ(Dialogs, 1);
+  EXPECT_TRUE(std::filesystem::exists(Dir / "out" / "x.ASC"));
 }
 
 // The picture of the README: the default sample, all emissions at the centre of the vessel.
