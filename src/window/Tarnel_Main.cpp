@@ -46,7 +46,8 @@ void TMain_Scr::FormCreate(TObject* Sender) {
   XY_Graph->Set_Ground_Color(Graphique_Ground_Color);
   XY_Graph->Set_Visible(false);
   XY_Graph->SendToBack();
-  OpenDialog = new TOpenDialog(this);
+  FOpen_Dialog = std::make_unique<TOpenDialog>(this);
+  OpenDialog = FOpen_Dialog.get();
   // The data code speaks to the user through the message panel and this dialog.
   Set_Show_Info_Hook(Show_Info);
   Set_Open_Dialog_Hook([](const std::string& Initial_Dir, std::string& Chosen) {

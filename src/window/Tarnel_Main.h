@@ -5,6 +5,7 @@
 #include "platform/gui/Form.h"
 
 #include <cstdint>
+#include <memory>
 
 class TKw_Panel_V1;
 class TKw_Button_V1;
@@ -12,6 +13,7 @@ class TKw_Browse_V1;
 class TKw_Value_Button_V1;
 class TLabel;
 class TMemo;
+class TOpenDialog;
 
 class TMain_Scr : public TForm {
 public:
@@ -106,6 +108,8 @@ public:
 private:
   // Builds every control of the design (Main_Design.cpp).
   void Create_Design();
+  // The export's file dialog, which OpenDialog designates: no control, so the window frees it.
+  std::unique_ptr<TOpenDialog> FOpen_Dialog;
 };
 
 extern TMain_Scr* Main_Scr;
