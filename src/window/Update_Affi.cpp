@@ -79,9 +79,10 @@ void Update_Button_Value() {
     Set_On(F->Btn_Show_Gate, Show_Mode == 2);
     Set_On(F->Btn_Show_Doppler, Show_Mode == 3);
   }
-  // A profile spans every emission and every gate of the block.
-  F->Btn_No_Emi->Set_Disabled(Show_Mode == 3);
-  F->Btn_No_Gate->Set_Disabled(Show_Mode == 3);
+  // A profile spans every emission and every gate of the block; a count of 0 leaves nothing to
+  // choose.
+  F->Btn_No_Emi->Set_Disabled(Show_Mode == 3 || Acqui_IQ_Nprf < 1);
+  F->Btn_No_Gate->Set_Disabled(Show_Mode == 3 || Acqui_IQ_Nb_Gates < 1);
   const std::vector<std::string>& Saved_Files =
       Show_Mode == 3 ? Doppler_File_Structure() : IQ_Files_Structure();
   if (F->Memo_info->Lines() != Saved_Files)

@@ -317,7 +317,9 @@ TEST_F(Doppler_Mode, ModeThreeIsStoredAtCloseAndRestoredAtStart) {
   EXPECT_EQ(Int_At(Cfg_Bytes(), 148), 3);
   delete Form;
   Form = nullptr;
-  Show_Mode = 1;
+  // As a new run of the program starts: nothing loaded, every variable at its start value.
+  Reset_Shared_State();
+  ASSERT_NE(Show_Mode, 3);
 
   Start();
   EXPECT_EQ(Show_Mode, 3);
