@@ -57,6 +57,11 @@ void TApplication::Wait_Until(const std::function<bool()>& Done) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+void TApplication::Post(std::function<void()> Action) {
+  QMetaObject::invokeMethod(
+      qApp, [Action = std::move(Action)] { Dispatch(Action); }, Qt::QueuedConnection);
+}
+
 void TApplication::Terminate() {
   FTerminated = true;
   if (QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance())

@@ -39,6 +39,8 @@ public:
   void Wait_Until(const std::function<bool()>& Done);
   void Terminate();
   bool Terminated() const { return FTerminated; }
+  // Runs Action once the events waiting now are handled, through the dispatch point.
+  void Post(std::function<void()> Action);
 
   // The running program's full file name.
   std::string ExeName() const;

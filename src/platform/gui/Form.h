@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+class QMimeData;
 
 enum TCloseAction { caNone, caHide, caFree };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
@@ -13,6 +16,11 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 using TBorderIcons = int;
 enum TPosition { poDesigned, poScreenCenter };
+// Files dragged over a form: Accept tells whether a drop would be taken; the cursor says so.
+using TDrag_Files_Event = std::function<void(TObject* Sender, bool& Accept)>;
+// Files dropped on a form: their local paths, in the order given.
+using TDrop_Files_Event =
+    std::function<void(TObject* Sender, const std::vector<std::string>& Files)>;
 
 class TForm : public TWinControl {
 public:
@@ -37,15 +45,34 @@ public:
   // poScreenCenter moves the form to the middle of its screen at once.
   void Set_Position(TPosition Value);
 
+  // The form sees every key pressed in it before the control with the focus does; a key its
+  // OnKeyDown sets to 0 goes no further.
+  bool KeyPreview() const { return FKey_Preview; }
+  void Set_KeyPreview(bool Value);
+  // Files from the desktop can be dropped on the form.
+  bool AcceptFiles() const { return FAccept_Files; }
+  void Set_AcceptFiles(bool Value);
+
   TNotifyEvent OnResize;
   TCloseEvent OnClose;
+  TDrag_Files_Event OnDragFiles;
+  TDrop_Files_Event OnDropFiles;
 
 protected:
   bool Is_Top_Level() const override { return true; }
   void resizeEvent(QResizeEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dragMoveEvent(QDragMoveEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  // Whether a drag that carries local files would be taken now.
+  bool Takes_Drag(const QMimeData* Data);
+
+  bool FKey_Preview = false;
+  bool FAccept_Files = false;
   std::string FCaption;
   TModalResult FModal_Result = mrNone;
   TBorderIcons FBorder_Icons = biSystemMenu | biMinimize | biMaximize;
