@@ -158,6 +158,8 @@ public:
   void Set_Disabled(bool Value);
 
   TKw_Edit* Num() const { return FNum; }
+  // A knob is open, or its drag still holds the cursor.
+  bool Knob_Open() const { return Pot != nullptr || FConfined; }
 
   const TNotifyEvent& OnNewValue() const { return FOnNewValue; }
   void Set_OnNewValue(TNotifyEvent Value) { FOnNewValue = std::move(Value); }

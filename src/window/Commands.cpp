@@ -9,6 +9,7 @@
 #include "data/Tarnel_Data.h"
 #include "platform/gui/Label.h"
 #include "window/File_Browse.h"
+#include "window/Open_File.h"
 #include "window/Panels.h"
 #include "window/Tarnel_Main.h"
 #include "window/Update_Affi.h"
@@ -39,32 +40,17 @@ void TMain_Scr::Btn_Get_FileChange_State(TObject* Sender) {
   Open_GetFile_Browse(".rqm");
   Wait_For_Exit_Panel();
 
-  const auto Back_As_Before = [&] {
+  if (Exit_Panel == 2) {
     Last_Used_FileName = Saved_Last_Used_FileName;
     Last_Used_Directory = Saved_Last_Used_Directory;
     Cmd_Ctrl = Former_Cmd_Ctrl;
     Update_Button_Value();
-  };
-  if (Exit_Panel == 2) {
-    Back_As_Before();
   } else if (Exit_Panel == 1) {
-    int32_t Result = -1;
     try {
-      Result = Read_File();
+      Load_Picked_File(Former_Cmd_Ctrl);
     } catch (...) {
-      // The previous file is still loaded: the command area returns to where it was.
       Hide_Panel(Pnl_GetFile);
-      Back_As_Before();
       throw;
-    }
-    if (Result == 0) {
-      Lbl_Current_File->Set_Caption("Current file :" + Path_And_File_NameExt);
-      Btn_Display_IQ_Values->Set_Visible(true);
-      Btn_IQ_File_Info->Set_Visible(true);
-      Cmd_Ctrl = 2;
-      XY_Graph->Set_Visible(false);
-      XY_Graph->Remove_All();
-      Update_Button_Value();
     }
   }
   Hide_Panel(Pnl_GetFile);

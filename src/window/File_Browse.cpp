@@ -262,13 +262,17 @@ void TBrowse_Method::Files_List_Change(TObject* Sender) {
   (void)Sender;
   if (Files_List->ItemIndex() < 0)
     return;
-  Last_Used_Directory = Directory_List->Directory();
-  Last_Used_FileName_WithExt = Extract_File_Name(Files_List->FileName());
+  Pick_File(Directory_List->Directory(), Extract_File_Name(Files_List->FileName()));
+  Init_Display();
+}
+
+void Pick_File(const std::string& Directory, const std::string& File_Name_With_Ext) {
+  Last_Used_Directory = Directory;
+  Last_Used_FileName_WithExt = File_Name_With_Ext;
   Last_Used_FileName = RemoveFileExtension(Last_Used_FileName_WithExt);
   const std::string Dir = Include_Trailing_Path_Delimiter(Last_Used_Directory);
   Path_And_File_NameExt = Dir + Last_Used_FileName_WithExt;
   Path_And_File_Name = Dir + Last_Used_FileName;
-  Init_Display();
 }
 
 void TBrowse_Method::New_Directory(TObject* Sender) {

@@ -43,6 +43,9 @@ extern TImage* New_Dir_Bitmap;
 extern int Dir_Selected;
 
 void Create_GetFile_Browse();
+// Writes a picked file into the last used names and into the paths the reader and the export
+// use, as a selection in the file list does.
+void Pick_File(const std::string& Directory, const std::string& File_Name_With_Ext);
 // True when the last used file was found and selected.
 bool Open_GetFile_Browse(const std::string& File_extension);
 void Resize_Panel_GetFile();

@@ -6,6 +6,7 @@
 #include "controls/Kw_Value_Button_V2.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/Memo.h"
+#include "window/Load_Progress.h"
 #include "window/Saved_Info_Text.h"
 #include "window/Tarnel_Main.h"
 
@@ -290,6 +291,21 @@ void TMain_Scr::Create_Design() {
   Memo_info->Set_ReadOnly(true);
   Btn_Saved_Info_Close = Push_Button(Pnl_Saved_Info, 290, 251, 80, 25, "Continue", true, true);
   Btn_Saved_Info_Close->Set_OnChange_State(On(&TMain_Scr::Btn_Saved_Info_CloseChange_State));
+
+  // Load panel: shown in the middle of the window while a long load runs
+  Pnl_Load = Panel(this, 264, 390, 392, 150, TPanel_Kind::Message, false);
+  Lbl_Load_Title = Label(Pnl_Load, 0, 8, "Loading", TLabel_Kind::Title_Bold);
+  Lbl_Load_Title->Set_Left((Pnl_Load->Width() - Lbl_Load_Title->Width()) / 2);
+  Lbl_Load_File = Label(Pnl_Load, 0, 36, "");
+  Pnl_Load_Bar = Panel(Pnl_Load, 20, 62, 352, 20, TPanel_Kind::Inner, true);
+  Pnl_Load_Done = Panel(Pnl_Load_Bar, 1, 1, 0, 18, TPanel_Kind::Inner, true);
+  Pnl_Load_Done->Set_Cadre_Visible(false);
+  Pnl_Load_Done->Set_Color_Panel_Off(9463136);
+  Pnl_Load_Done->Set_Color_BorderTL(9463136);
+  Pnl_Load_Done->Set_Color_BorderBR(9463136);
+  Lbl_Load_Amount = Label(Pnl_Load, 0, 90, "");
+  Btn_Load_Cancel = Push_Button(Pnl_Load, 307, 120, 80, 25, "Cancel", true, true);
+  Btn_Load_Cancel->Set_OnChange_State([](TObject*) { Btn_Load_CancelChange_State(); });
 
   OnResize = On(&TMain_Scr::FormResize);
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };

@@ -7,6 +7,8 @@
 namespace {
 constexpr int32_t Stack_Size = 20;
 bool Waits_Ended = false;
+// Waits for a panel's answer under way, nested ones included.
+int Waiting = 0;
 
 void Bring_Back(TKw_Panel_V1* Panel) {
   Panel->Set_Visible(true);
@@ -39,6 +41,10 @@ void Hide_Panel(TKw_Panel_V1* Panel) {
 }
 
 void Wait_For_Exit_Panel() {
+  ++Waiting;
+  struct TDone {
+    ~TDone() { --Waiting; }
+  } Done;
   Application->Wait_Until([] { return Exit_Panel != 0 || Waits_Ended; });
   if (Waits_Ended && Exit_Panel == 0)
     Exit_Panel = 2;
@@ -52,4 +58,8 @@ void End_Panel_Waits() {
   Waits_Ended = true;
   if (Exit_Panel == 0)
     Exit_Panel = 2;
+}
+
+bool A_Panel_Waits() {
+  return Waiting > 0;
 }

@@ -13,3 +13,5 @@ void Wait_For_Exit_Panel();
 void Begin_Panel_Waits();
 // The window is closing: every wait ends at once, as cancelled.
 void End_Panel_Waits();
+// True while some command waits for a panel's answer (the get-file panel, a message).
+bool A_Panel_Waits();

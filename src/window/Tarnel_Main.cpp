@@ -13,6 +13,8 @@
 #include "platform/system/Paths.h"
 #include "window/File_Browse.h"
 #include "window/Info.h"
+#include "window/Load_Progress.h"
+#include "window/Open_File.h"
 #include "window/Panels.h"
 #include "window/Window_Place.h"
 
@@ -58,6 +60,13 @@ void TMain_Scr::FormCreate(TObject* Sender) {
     return true;
   });
   Application->OnIdle = [this](TObject* S, bool& Done) { GoInitialize(S, Done); };
+  Set_KeyPreview(true);
+  OnKeyDown = [this](TObject* S, uint16_t& Key, TShiftState Shift) { FormKeyDown(S, Key, Shift); };
+  Set_AcceptFiles(true);
+  OnDragFiles = [this](TObject* S, bool& Accept) { FormDragFiles(S, Accept); };
+  OnDropFiles = [this](TObject* S, const std::vector<std::string>& Files) {
+    FormDropFiles(S, Files);
+  };
 }
 
 void TMain_Scr::GoInitialize(TObject* Sender, bool& Done) {
@@ -71,6 +80,7 @@ void TMain_Scr::GoInitialize(TObject* Sender, bool& Done) {
   Current_Open_Panel_Indice = 0;
   Application->OnIdle = nullptr;
   Done = true;
+  Open_Start_File();
 }
 
 void TMain_Scr::FormResize(TObject* Sender) {
@@ -90,8 +100,10 @@ void TMain_Scr::FormResize(TObject* Sender) {
 void TMain_Scr::FormClose(TObject* Sender, TCloseAction& Action) {
   (void)Sender;
   (void)Action;
-  // A wait for a panel's answer must not outlive the window: nobody could answer it.
+  // A wait for a panel's answer must not outlive the window: nobody could answer it. Nor may a
+  // load go on for a window that is gone.
   End_Panel_Waits();
+  Stop_Load();
   End_And_Close(TWindow_Place{Top(), Left(), ClientWidth(), ClientHeight()});
 }
 

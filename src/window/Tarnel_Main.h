@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class TKw_Panel_V1;
 class TKw_Button_V1;
@@ -73,6 +75,14 @@ public:
   TLabel* Lbl_Saved_Info_Title;
   TMemo* Memo_info;
   TKw_Button_V1* Btn_Saved_Info_Close;
+  // Load panel: a long load's progress
+  TKw_Panel_V1* Pnl_Load;
+  TLabel* Lbl_Load_Title;
+  TLabel* Lbl_Load_File;
+  TKw_Panel_V1* Pnl_Load_Bar;
+  TKw_Panel_V1* Pnl_Load_Done;
+  TLabel* Lbl_Load_Amount;
+  TKw_Button_V1* Btn_Load_Cancel;
 
   // Window events
   void FormCreate(TObject* Sender);
@@ -80,6 +90,10 @@ public:
   void FormResize(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void Pnl_GetFileResize_Panel(TObject* Sender);
+  // The keys of the desktop's conventions, and files dropped on the window.
+  void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void FormDragFiles(TObject* Sender, bool& Accept);
+  void FormDropFiles(TObject* Sender, const std::vector<std::string>& Files);
 
   // Panel buttons
   void Btn_Pnl_GetFile_AcceptChange_State(TObject* Sender);

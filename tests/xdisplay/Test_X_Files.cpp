@@ -153,3 +153,20 @@ TEST_F(Viewer_On_X, Centred_Panels_Show_Once_In_The_Middle_And_Leave_Nothing_Beh
   X->Click(Middle_X(Continue), Middle_Y(Continue));
   EXPECT_EQ(Look().Differences(No_Type, Box), 0);
 }
+
+TEST_F(Viewer_On_X, A_File_Named_On_The_Command_Line_Opens_As_If_Picked) {
+  Make_Sample();
+  // Named relative to the directory the program starts in.
+  X->Start_Viewer({"sample.rqm"});
+  const TX_Image Info = Look("x_command_line");
+  const TX_Rect Info_Panel = Layout().File_Info_Panel();
+  EXPECT_EQ(Info.Count({Info_Panel.Left, Info_Panel.Top, Info_Panel.Width, 1}, Rgb_White),
+            Info_Panel.Width);
+  EXPECT_GT(Info.Count({Info_Panel.Left + 205, Info_Panel.Top + 38, 120, 125}, Rgb_White), 100);
+  EXPECT_GT(Info.Count(Layout().Display_IQ_Values(), Rgb_Button), 1000);
+  EXPECT_EQ(X->Close_Viewer(), 0);
+  TStored_State Written;
+  ASSERT_TRUE(Read_Stored_State(Written));
+  EXPECT_EQ(Written.Directory, X->Work_Folder().string());
+  EXPECT_EQ(Written.File_Name, "sample");
+}

@@ -1,0 +1,74 @@
+// What a desktop viewer takes besides its buttons: keys for the commands and the values, and
+// files dropped on the window. Each acts through the button or command it stands for.
+#include "controls/Kw_Browse_V1.h"
+#include "controls/Kw_Value_Button_V2.h"
+#include "data/Tarnel_Data.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Keys.h"
+#include "window/Load_Progress.h"
+#include "window/Open_File.h"
+#include "window/Panels.h"
+#include "window/Tarnel_Main.h"
+
+namespace {
+
+// No key or drop acts while a command waits for a panel's answer or a knob is being dragged.
+bool Busy(const TMain_Scr* F) {
+  return A_Panel_Waits() || A_Load_Runs() || F->Btn_No_Block->Knob_Open() ||
+         F->Btn_No_Emi->Knob_Open() || F->Btn_No_Gate->Knob_Open();
+}
+
+// One step of a value button, as its arrow keys give it: the same limits, the same event.
+void Step(TKw_Value_Button_V1* Button, bool Up) {
+  uint16_t Key = Up ? VK_UP : VK_DOWN;
+  Button->Num_Key_Pressed(Button->Num(), Key, TShiftState());
+}
+
+} // namespace
+
+void TMain_Scr::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
+  (void)Sender;
+  if (Busy(this))
+    return;
+  const bool Ctrl = Shift.Contains(ssCtrl);
+  if (Ctrl && Key == 'O') {
+    Key = 0;
+    // As a press on the button; the command runs once this key is handled.
+    Btn_Get_File->Set_Status(Btn_On);
+    Application->Post([this] { Btn_Get_FileChange_State(Btn_Get_File); });
+    return;
+  }
+  if (Cmd_Ctrl != 1)
+    return;
+  if (Ctrl && Key == 'S') {
+    Key = 0;
+    // A press on "Do save" shows its other state, as each press of the mouse does.
+    Btn_IQ_Save_Execute->Set_Status(Btn_IQ_Save_Execute->Status() == Btn_On ? Btn_Off : Btn_On);
+    Application->Post([this] { Btn_IQ_Save_ExecuteCLick(Btn_IQ_Save_Execute); });
+    return;
+  }
+  if (Key != VK_PRIOR && Key != VK_NEXT)
+    return;
+  TKw_Value_Button_V1* Button = Btn_No_Block;
+  if (Ctrl)
+    Button = Show_Mode == 1 ? Btn_No_Emi : Show_Mode == 2 ? Btn_No_Gate : nullptr;
+  if (!Button || Button->Disabled())
+    return;
+  const bool Next = Key == VK_NEXT;
+  Key = 0;
+  Step(Button, Next);
+}
+
+void TMain_Scr::FormDragFiles(TObject* Sender, bool& Accept) {
+  (void)Sender;
+  Accept = !Busy(this);
+}
+
+void TMain_Scr::FormDropFiles(TObject* Sender, const std::vector<std::string>& Files) {
+  (void)Sender;
+  if (Files.empty() || Busy(this))
+    return;
+  // Once the drop is over: the load may show messages and wait for their answer.
+  const std::string First = Files.front();
+  Application->Post([First] { Open_Acquisition_File(First); });
+}
