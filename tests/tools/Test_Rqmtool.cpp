@@ -188,3 +188,16 @@ TEST_F(TRqmtool_Test, ExportRefusesBadSelectionsAndNeverWritesOverItsInput) {
   EXPECT_FALSE(std::filesystem::exists(Path("o.BIN")));
   EXPECT_EQ(std::filesystem::file_size(In), Before);
 }
+
+TEST_F(TRqmtool_Test, ExportRefusesAFileWithoutSamples) {
+  TRqm_Writer().Emissions(0).Gates(4).Profiles(3).Write(Path("no_emission.rqm"));
+  TRqm_Writer().Emissions(4).Gates(0).Profiles(3).Write(Path("no_gate.rqm"));
+  for (const char* Args :
+       {"no_emission.rqm --block 1 --gate 1", "no_gate.rqm --block 1 --emission 1",
+        "no_emission.rqm --block 1 --emission 1"}) {
+    SCOPED_TRACE(Args);
+    const TRun R = Run(std::string("export ") + Path("") + Args + " --out " + Path("o"));
+    EXPECT_EQ(R.Status, 1);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("o.ASC")));
+}
