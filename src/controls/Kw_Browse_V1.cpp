@@ -1,5 +1,6 @@
 #include "controls/Kw_Browse_V1.h"
 
+#include "controls/New_Dir_Entry.h"
 #include "platform/system/Paths.h"
 
 TKw_Browse_V1::TKw_Browse_V1(QWidget* AOwner) : TKw_Button_V1(AOwner) {

@@ -7,6 +7,7 @@
 #include "controls/Kw_Button_V1.h"
 #include "platform/gui/Form.h"
 
+#include <memory>
 #include <string>
 
 class TLabel;
@@ -14,8 +15,7 @@ class TDriveComboBox;
 class TDirectoryListBox;
 class TFileListBox;
 class TFilterComboBox;
-class TEdit;
-class TImage;
+class TNew_Dir_Entry;
 class TBitmap;
 
 class TKw_Browse_V1 : public TKw_Button_V1 {
@@ -71,11 +71,9 @@ protected:
   TLabel* FLabelFilter = nullptr;
   TFilterComboBox* FFilterList = nullptr;
   TKw_Button_V1* FBtn_New_Dir = nullptr;
-  TEdit* FNewDirValue = nullptr;
-  TImage* FNewDirBitmap = nullptr;
+  // The name field and the folder picture over the directory list.
+  std::unique_ptr<TNew_Dir_Entry> FNew_Dir_Entry;
   TBitmap* FBitmap = nullptr;
-  // The new folder's item in the directory list while its name is typed.
-  int32_t FDirSelected = 0;
   TColor FColor_Legende = 0xFFFFFF;
   bool FShowFilesList = true;
   std::string FSelected_Directory;
@@ -97,14 +95,6 @@ private:
   void DoInvalidate(TObject* Sender);
   void DoCancel(TObject* Sender);
   void DoAccept(TObject* Sender);
-  // The new-folder flow: a "New Folder" made at once, its name typed in place.
+  // The new-folder button: a "New Folder" made at once, its name typed in place.
   void NewDir(TObject* Sender);
-  void NewDirValueKeyPress(TObject* Sender, char32_t& Key);
-  void NewDirValueExit(TObject* Sender);
-  // Cuts the last element off a path.
-  void GoBackDir(std::string& Dir);
-  // Back to the new folder's parent, the folder removed when it is empty; gives the parent.
-  std::string Leave_New_Folder();
-  void Hide_Name_Entry();
-  void Abandon_Name_Entry();
 };

@@ -3,9 +3,10 @@
 // then destroyed.
 #include "controls/Kw_Browse_V1.h"
 
+#include "controls/Directory_Walk.h"
+#include "controls/New_Dir_Entry.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/Directory_List.h"
-#include "platform/gui/Edit.h"
 #include "platform/gui/File_List.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Label.h"
@@ -143,39 +144,19 @@ void TKw_Browse_V1::Create_Fiche_Browse() {
 
   FBtn_New_Dir = new TKw_Button_V1(this);
   FBtn_New_Dir->Set_Parent(Form);
-  // Only its picture shows, on the form's ground.
-  FBtn_New_Dir->Set_Color_Button_Off(Form_Color);
-  FBtn_New_Dir->Set_Color_Button_On(Form_Color);
-  FBtn_New_Dir->Set_Color_BorderBR(Form_Color);
-  FBtn_New_Dir->Set_Color_BorderTL(Form_Color);
-  FBtn_New_Dir->Set_Allow_MO_Change(false);
-  FBtn_New_Dir->Set_Image_Visible(true);
-  FBtn_New_Dir->Set_Status(Btn_Off);
-  FBtn_New_Dir->Set_Image_Name_On("New_Repertoire_32X32");
-  FBtn_New_Dir->Set_Image_Name_Off("New_Repertoire_32X32");
-  FBtn_New_Dir->Set_Image_Size(32);
-  FBtn_New_Dir->Set_Width_Button(50);
-  FBtn_New_Dir->Set_Height_Button(40);
+  Give_New_Dir_Button_Look(FBtn_New_Dir, Form_Color, 50, 40);
   FBtn_New_Dir->Set_Left(FDriveList->Left() + FDriveList->Width() + 5);
   FBtn_New_Dir->Set_Top(FDriveList->Top() - 15);
   FBtn_New_Dir->Set_OnChange_State([this](TObject* Sender) { NewDir(Sender); });
 
-  FNewDirValue = new TEdit(this);
-  FNewDirValue->Set_Parent(FDirectoryList);
-  FNewDirValue->Set_BorderStyle(bsSingle);
-  FNewDirValue->Set_Visible(false);
-  FNewDirValue->OnKeyPress = [this](TObject* Sender, char32_t& Key) {
-    NewDirValueKeyPress(Sender, Key);
-  };
-  FNewDirValue->OnExit = [this](TObject* Sender) { NewDirValueExit(Sender); };
-
-  FNewDirBitmap = new TImage(this);
-  FNewDirBitmap->Set_Parent(FDirectoryList);
-  FNewDirBitmap->Set_Visible(false);
+  FNew_Dir_Entry = std::make_unique<TNew_Dir_Entry>(this, FDirectoryList);
+  // The layout hides the new-folder button while no folder is selected.
+  FNew_Dir_Entry->OnChange_State = [this](TObject*) { Invalidate(); };
+  TImage* Picture = FNew_Dir_Entry->Picture();
   FBitmap = new TBitmap;
   FBitmap->LoadFromResourceName("REPERTOIRE");
-  FNewDirBitmap->Picture->Assign(*FBitmap);
-  FNewDirBitmap->Picture_Changed();
+  Picture->Picture->Assign(*FBitmap);
+  Picture->Picture_Changed();
   FBitmap->Set_Size(0, 0);
 
   FFilesList->Set_ItemIndex(-1);
@@ -184,56 +165,25 @@ void TKw_Browse_V1::Create_Fiche_Browse() {
 }
 
 void TKw_Browse_V1::Walk_To_Selected_Directory() {
-  const std::string& Target = FSelected_Directory;
-  if (Directory_Exists(Target)) {
-    FDriveList->Set_Drive(Target);
-    FDriveList->Repaint();
-    FDirectoryList->Reread();
-    FDirectoryList->Set_Directory(FDirectoryList->GetItemPath(0));
-    // Down from the drive's root, one level a pass, through the items that are prefixes of it.
-    int Istart = 0;
-    bool New_Pass = true;
-    while (New_Pass) {
-      New_Pass = false;
-      for (int I = Istart; I < FDirectoryList->Count(); ++I) {
-        const std::string S = FDirectoryList->GetItemPath(I);
-        if (S.size() > Target.size() || Target.compare(0, S.size(), S) != 0)
-          continue;
-        if (S.size() == Target.size()) {
-          FDirectoryList->Set_ItemIndex(I);
-          FDirectoryList->OpenCurrent();
-          const std::string P =
-              Include_Trailing_Path_Delimiter(FDirectoryList->Directory()) + FSelected_File;
-          TSearch_Rec Rec;
-          if (!FSelected_File.empty() && Find_Entry(P, Rec) && !Rec.Is_Directory)
-            FFilesList->Set_FileName(P);
-          else
-            FFilesList->Set_ItemIndex(-1);
-          return;
-        }
-        if (Target[S.size()] == Path_Delim()) {
-          FDirectoryList->Set_ItemIndex(I);
-          FDirectoryList->OpenCurrent();
-          Istart += 1;
-          New_Pass = true;
-          break;
-        }
-      }
-    }
+  if (Walk_To_Directory(FDriveList, FDirectoryList, FSelected_Directory)) {
+    const std::string P =
+        Include_Trailing_Path_Delimiter(FDirectoryList->Directory()) + FSelected_File;
+    TSearch_Rec Rec;
+    if (!FSelected_File.empty() && Find_Entry(P, Rec) && !Rec.Is_Directory)
+      FFilesList->Set_FileName(P);
+    else
+      FFilesList->Set_ItemIndex(-1);
+    return;
   }
   // Not there, or not reachable: the root of the program's drive.
   FSelected_Directory = Drive_Root(Extract_File_Drive(Program_Directory()));
-  FDriveList->Set_Drive(FSelected_Directory);
-  FDriveList->Repaint();
-  FDirectoryList->Reread();
-  FDirectoryList->Set_ItemIndex(0);
-  FDirectoryList->OpenCurrent();
+  Open_Drive_Root(FDriveList, FDirectoryList, FSelected_Directory);
   FFilesList->Set_ItemIndex(-1);
 }
 
 void TKw_Browse_V1::Layout_Fiche_Browse() {
   // Paints during the building of the form find it incomplete.
-  if (!FNewDirBitmap)
+  if (!FNew_Dir_Entry)
     return;
   const int CW = FFiche_Browse->ClientWidth();
   const int CH = FFiche_Browse->ClientHeight();
@@ -257,13 +207,11 @@ void TKw_Browse_V1::Layout_Fiche_Browse() {
 
 void TKw_Browse_V1::Destroy_Fiche_Browse() {
   // The controls go with the form; their events must not run while they go.
-  FNewDirValue->OnExit = nullptr;
-  FNewDirValue->OnKeyPress = nullptr;
+  FNew_Dir_Entry.reset();
   FFiche_Browse->OnResize = nullptr;
   FFiche_Browse->OnClose = nullptr;
   TForm* Form = FFiche_Browse;
   FFiche_Browse = nullptr;
-  FNewDirValue = nullptr;
   FBtn_Cancel = nullptr;
   FBtn_Accept = nullptr;
   FLabelDrive = nullptr;
@@ -275,7 +223,6 @@ void TKw_Browse_V1::Destroy_Fiche_Browse() {
   FFilesList = nullptr;
   FFilterList = nullptr;
   FBtn_New_Dir = nullptr;
-  FNewDirBitmap = nullptr;
   delete FBitmap;
   FBitmap = nullptr;
   delete Form;
@@ -289,7 +236,7 @@ void TKw_Browse_V1::DoInvalidate(TObject* Sender) {
 void TKw_Browse_V1::DoCancel(TObject* Sender) {
   (void)Sender;
   // A name still being typed is abandoned, as when the field loses the focus.
-  NewDirValueExit(FNewDirValue);
+  FNew_Dir_Entry->Abandon_Name_Entry();
   Set_Status(Btn_Off);
   FCanceled = true;
   FFiche_Browse->Set_ModalResult(mrCancel);
@@ -298,7 +245,7 @@ void TKw_Browse_V1::DoCancel(TObject* Sender) {
 void TKw_Browse_V1::DoAccept(TObject* Sender) {
   (void)Sender;
   // The list must stand on a folder that stays, not on a "New Folder" still waiting for a name.
-  NewDirValueExit(FNewDirValue);
+  FNew_Dir_Entry->Abandon_Name_Entry();
   // A directory chooser shows no file: none is chosen.
   const std::string P = FShowFilesList ? FFilesList->FileName() : std::string();
   FSelected_Directory = FDirectoryList->Directory();
@@ -309,4 +256,10 @@ void TKw_Browse_V1::DoAccept(TObject* Sender) {
   Set_Status(Btn_Off);
   FCanceled = false;
   FFiche_Browse->Set_ModalResult(mrOk);
+}
+
+void TKw_Browse_V1::NewDir(TObject* Sender) {
+  (void)Sender;
+  FBtn_New_Dir->Set_Status(Btn_Off);
+  FNew_Dir_Entry->NewDir();
 }

@@ -1,18 +1,20 @@
 #include "window/File_Browse.h"
 
+#include "controls/Directory_Walk.h"
 #include "controls/Kw_Button_V1.h"
 #include "controls/Kw_Panel_V1.h"
+#include "controls/New_Dir_Entry.h"
 #include "data/Tarnel_Data.h"
 #include "data/Uti.h"
 #include "platform/gui/Directory_List.h"
-#include "platform/gui/Edit.h"
 #include "platform/gui/File_List.h"
-#include "platform/gui/Image.h"
 #include "platform/gui/Label.h"
 #include "platform/system/Files.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Paths.h"
 #include "window/Tarnel_Main.h"
+
+#include <memory>
 
 TBrowse_Method* Browse_Method = nullptr;
 TLabel* Lbl_Drive = nullptr;
@@ -25,16 +27,15 @@ TFilterComboBox* Filters_List = nullptr;
 TKw_Button_V1* Btn_New_Dir = nullptr;
 TEdit* New_Dir_Value = nullptr;
 TImage* New_Dir_Bitmap = nullptr;
-int Dir_Selected = 0;
 
 namespace {
 
-constexpr int offset = 3;
 constexpr TColor Lbl_Caption_Color = 0xFFFFFF;
-const char* const New_Folder = "New Folder";
 
 // One browse method for the life of the program; the window owns the controls.
 TBrowse_Method The_Browse_Method;
+// Made again with each window: its field and picture belong to the window.
+std::unique_ptr<TNew_Dir_Entry> New_Dir_Entry;
 
 void Caption_Label(TLabel* Label, int Top, int Left, const std::string& Text) {
   Label->Set_Top(Top);
@@ -47,11 +48,6 @@ void Caption_Label(TLabel* Label, int Top, int Left, const std::string& Text) {
   Label->Font_Changed();
 }
 
-// A directory and a name inside it.
-std::string Join(const std::string& Dir, const std::string& Name) {
-  return Include_Trailing_Path_Delimiter(Dir) + Name;
-}
-
 // The last used file at opening: as stored, else with the caller's extension.
 std::string Find_Last_Used_File(const std::string& File_extension) {
   TSearch_Rec Rec;
@@ -62,27 +58,6 @@ std::string Find_Last_Used_File(const std::string& File_extension) {
   if (!Last_Used_FileName.empty() && Find_Entry(With_Ext, Rec) && !Rec.Is_Directory)
     return With_Ext;
   return {};
-}
-
-// Steps 1 to 4 of ending the name entry: back to the parent, the "New Folder" removed when empty.
-std::string Leave_New_Folder() {
-  Directory_List->Set_ItemIndex(Dir_Selected);
-  std::string S = Directory_List->GetItemPath(Dir_Selected);
-  const std::string Dir_To_Remove = S;
-  Browse_Method->GoBackDir(S);
-  Remove_Empty_Folder(S, Dir_To_Remove);
-  return S;
-}
-
-void Hide_Name_Entry() {
-  New_Dir_Value->Set_Visible(false);
-  New_Dir_Bitmap->Set_Visible(false);
-}
-
-void Abandon_Name_Entry() {
-  const std::string S = Leave_New_Folder();
-  Hide_Name_Entry();
-  Directory_List->Set_Directory(S);
 }
 
 } // namespace
@@ -111,16 +86,9 @@ void Create_GetFile_Browse() {
   Btn_New_Dir = new TKw_Button_V1(Main_Scr);
   Btn_New_Dir->Set_Parent(B);
   Btn_New_Dir->Set_OnChange_State([](TObject* S) { Browse_Method->New_Directory(S); });
-  New_Dir_Value = new TEdit(Main_Scr);
-  New_Dir_Value->Set_Parent(Directory_List);
-  New_Dir_Value->OnKeyPress = [](TObject* S, char32_t& Key) {
-    Browse_Method->NewDirValueKeyPress(S, Key);
-  };
-  New_Dir_Value->OnExit = [](TObject* S) { Browse_Method->NewDirValueExit(S); };
-  New_Dir_Value->Set_Visible(false);
-  New_Dir_Bitmap = new TImage(Main_Scr);
-  New_Dir_Bitmap->Set_Parent(Directory_List);
-  New_Dir_Bitmap->Set_Visible(false);
+  New_Dir_Entry = std::make_unique<TNew_Dir_Entry>(Main_Scr, Directory_List);
+  New_Dir_Value = New_Dir_Entry->Name_Field();
+  New_Dir_Bitmap = New_Dir_Entry->Picture();
 }
 
 bool Open_GetFile_Browse(const std::string& File_extension) {
@@ -139,24 +107,12 @@ bool Open_GetFile_Browse(const std::string& File_extension) {
   Filters_List->Set_Visible(true);
   Filters_List->Set_FileList(Files_List);
 
-  Btn_New_Dir->Set_Color_Button_Off(B->Color_Ground());
-  Btn_New_Dir->Set_Color_Button_On(B->Color_Ground());
-  Btn_New_Dir->Set_Color_BorderBR(B->Color_Ground());
-  Btn_New_Dir->Set_Color_BorderTL(B->Color_Ground());
-  Btn_New_Dir->Set_Allow_MO_Change(false);
-  Btn_New_Dir->Set_Image_Visible(true);
-  Btn_New_Dir->Set_Status(Btn_Off);
-  Btn_New_Dir->Set_Image_Name_On("New_Repertoire_32X32");
-  Btn_New_Dir->Set_Image_Name_Off("New_Repertoire_32X32");
-  Btn_New_Dir->Set_Image_Size(32);
-  Btn_New_Dir->Set_Width_Button(32);
-  Btn_New_Dir->Set_Height_Button(32);
+  Give_New_Dir_Button_Look(Btn_New_Dir, B->Color_Ground(), 32, 32);
   Btn_New_Dir->Repaint();
   Btn_New_Dir->Set_Left(B->Width() / 2 - Btn_New_Dir->Width() - 10);
   Btn_New_Dir->Set_Top(Drive_List->Top() - 10);
 
-  New_Dir_Value->Set_BorderStyle(bsSingle);
-  Hide_Name_Entry();
+  New_Dir_Entry->Hide();
   Filters_List->Set_Filter("(*.*)|*.*");
   Filters_List->Set_Filter(Filters_Type);
 
@@ -166,47 +122,19 @@ bool Open_GetFile_Browse(const std::string& File_extension) {
   Directory_List->Set_FileList(Files_List);
   Resize_Panel_GetFile();
 
-  // Walk from the drive's root down to the last used directory, one level a pass.
-  if (Directory_Exists(Last_Used_Directory)) {
-    Drive_List->Set_Drive(Last_Used_Directory);
-    Drive_List->Repaint();
-    Directory_List->Reread();
-    Directory_List->Set_Directory(Directory_List->GetItemPath(0));
-    int Istart = 0;
-    bool New_Pass = true;
-    while (New_Pass) {
-      New_Pass = false;
-      for (int I = Istart; I < Directory_List->Count(); ++I) {
-        const std::string S = Directory_List->GetItemPath(I);
-        if (Last_Used_Directory.compare(0, S.size(), S) != 0 ||
-            S.size() > Last_Used_Directory.size())
-          continue;
-        if (S.size() == Last_Used_Directory.size()) {
-          Directory_List->Set_ItemIndex(I);
-          Directory_List->OpenCurrent();
-          const std::string Found = Find_Last_Used_File(File_extension);
-          if (!Found.empty()) {
-            Files_List->Set_FileName(Found);
-            Result = Files_List->ItemIndex() >= 0;
-          } else {
-            Files_List->Set_ItemIndex(-1);
-          }
-          return Result;
-        }
-        if (Last_Used_Directory[S.size()] == Path_Delim()) {
-          Directory_List->Set_ItemIndex(I);
-          Directory_List->OpenCurrent();
-          Istart += 1;
-          New_Pass = true;
-          break;
-        }
-      }
+  if (Walk_To_Directory(Drive_List, Directory_List, Last_Used_Directory)) {
+    const std::string Found = Find_Last_Used_File(File_extension);
+    if (!Found.empty()) {
+      Files_List->Set_FileName(Found);
+      Result = Files_List->ItemIndex() >= 0;
+    } else {
+      Files_List->Set_ItemIndex(-1);
     }
+    return Result;
   }
   // Fallback: the root of the program's drive.
   Last_Used_Directory = Drive_Root(Extract_File_Drive(Prog_Dir));
-  Drive_List->Set_Drive(Last_Used_Directory);
-  Directory_List->Set_Directory(Last_Used_Directory);
+  Open_Drive_Root(Drive_List, Directory_List, Last_Used_Directory);
   Files_List->Set_ItemIndex(-1);
   Init_Display();
   return false;
@@ -277,53 +205,8 @@ void Pick_File(const std::string& Directory, const std::string& File_Name_With_E
 
 void TBrowse_Method::New_Directory(TObject* Sender) {
   (void)Sender;
-  Directory_List->OpenCurrent();
-  const std::string Dir = Directory_List->Directory();
-  try {
-    Set_Current_Dir(Dir);
-    Create_Dir(New_Folder);
-  } catch (const EInOutError&) {
-    // An existing "New Folder" is taken as the new one.
-  }
-  if (!Directory_Exists(Join(Dir, New_Folder)))
-    return; // nothing could be made here: no name to ask for
-  Directory_List->Set_Directory(Join(Dir, New_Folder));
   Btn_New_Dir->Set_Status(Btn_Off);
-  TRect R = Directory_List->ItemRect(Directory_List->ItemIndex());
-  Dir_Selected = Directory_List->ItemIndex();
-  Directory_List->Set_ItemIndex(-1);
-  const int N = Directory_List->Count();
-  New_Dir_Bitmap->Set_Visible(true);
-  New_Dir_Bitmap->SetBounds(R.Left + N * offset, R.Top, New_Dir_Bitmap->Picture->Width(),
-                            New_Dir_Bitmap->Picture->Height());
-  R.Left = New_Dir_Bitmap->Left() + New_Dir_Bitmap->Width();
-  New_Dir_Value->Set_Text(New_Folder);
-  New_Dir_Value->SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top + 4);
-  New_Dir_Value->Set_Visible(true);
-  New_Dir_Value->BringToFront();
-  New_Dir_Value->SetFocus();
-  New_Dir_Value->SelectAll();
-}
-
-void TBrowse_Method::NewDirValueKeyPress(TObject* Sender, char32_t& Key) {
-  (void)Sender;
-  if (Key == 13) {
-    const std::string Name = New_Dir_Value->Text();
-    const std::string S = Leave_New_Folder();
-    // A name that cannot be a folder here ends the flow as Escape does.
-    const bool Made = Make_Folder(S, Name);
-    Hide_Name_Entry();
-    Directory_List->Set_Directory(Made ? Join(S, Name) : S);
-  } else if (Key == 27) {
-    Abandon_Name_Entry();
-  }
-}
-
-void TBrowse_Method::NewDirValueExit(TObject* Sender) {
-  (void)Sender;
-  if (!New_Dir_Value->Visible())
-    return;
-  Abandon_Name_Entry();
+  New_Dir_Entry->NewDir();
 }
 
 void TBrowse_Method::GoBackDir(std::string& Dir) {

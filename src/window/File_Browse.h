@@ -16,15 +16,14 @@ class TKw_Button_V1;
 class TEdit;
 class TImage;
 
-// Receives the events of the panel's lists and of the new-folder name field.
+// Receives the events of the panel's lists and of its new-folder button.
 class TBrowse_Method : public TObject {
 public:
   void Drive_List_Change(TObject* Sender);
   void Directory_List_Change(TObject* Sender);
   void Files_List_Change(TObject* Sender);
+  // The new-folder button: the name field that follows answers its keys and focus itself.
   void New_Directory(TObject* Sender);
-  void NewDirValueKeyPress(TObject* Sender, char32_t& Key);
-  void NewDirValueExit(TObject* Sender);
   // Cuts the last element off a path.
   void GoBackDir(std::string& Dir);
 };
@@ -38,9 +37,9 @@ extern TLabel* Lbl_Files;
 extern TFileListBox* Files_List;
 extern TFilterComboBox* Filters_List;
 extern TKw_Button_V1* Btn_New_Dir;
+// The new-folder entry's name field and picture.
 extern TEdit* New_Dir_Value;
 extern TImage* New_Dir_Bitmap;
-extern int Dir_Selected;
 
 void Create_GetFile_Browse();
 // Writes a picked file into the last used names and into the paths the reader and the export
