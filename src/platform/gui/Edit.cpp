@@ -214,7 +214,7 @@ TEdit::TKey_Route TEdit::Key_Hooks(QKeyEvent* Event, QString& Passed_Text) {
   for (char32_t Character : Typed.toUcs4()) {
     char32_t Key_Char = Character;
     // The Delete key types no character on the platform: it edits as a key.
-    if (Key_Char == 0x7F) {
+    if (Key_Char == Char_Delete) {
       Passed_Text += QString::fromUcs4(&Key_Char, 1);
       continue;
     }
