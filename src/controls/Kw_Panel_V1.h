@@ -123,11 +123,11 @@ protected:
 
   TColor FColor_Icon = 7358528;
   TColor FColor_BorderTL = 8217936;
-  TColor FColor_BorderBR = 16777215;
+  TColor FColor_BorderBR = clWhite;
   TColor FColor_Ground = 7358528;
   TColor FColor_Panel_On = 2107456;
   TColor FColor_Panel_Off = 7358528;
-  TColor FColor_Cadre = 16777215;
+  TColor FColor_Cadre = clWhite;
   bool FCadre_Visible = false;
   int32_t FCadre_Width = 2;
   bool FIcon_Visible = true;

@@ -15,6 +15,7 @@
 #include "window/Info.h"
 #include "window/Load_Progress.h"
 #include "window/Open_File.h"
+#include "window/Palette.h"
 #include "window/Panels.h"
 #include "window/Window_Place.h"
 

@@ -12,6 +12,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/Memo.h"
 #include "platform/system/Text_Format.h"
+#include "window/Palette.h"
 #include "window/Saved_Info_Text.h"
 #include "window/Tarnel_Main.h"
 
@@ -57,7 +58,7 @@ void Show_Doppler_Profile() {
   XY_Graph->Set_Legende_X("Gate");
   XY_Graph->Set_Legende_Y(Frequencies ? "Hz" : "rad");
   if (!X.empty())
-    XY_Graph->Plot(X.data(), Y.data(), int32_t(X.size()), 1, 16711680);
+    XY_Graph->Plot(X.data(), Y.data(), int32_t(X.size()), 1, Doppler_Curve_Color);
 }
 
 } // namespace
@@ -155,8 +156,8 @@ void Show_Curves() {
   // A series is never longer than the extracted one.
   if (Val_I.size() < size_t(N) + 1 || Val_Q.size() < size_t(N) + 1)
     return;
-  XY_Graph->Plot(&Xvalues[1], &Val_I[1], N, 1, 16711680);
-  XY_Graph->Plot(&Xvalues[1], &Val_Q[1], N, 2, 255);
+  XY_Graph->Plot(&Xvalues[1], &Val_I[1], N, 1, I_Curve_Color);
+  XY_Graph->Plot(&Xvalues[1], &Val_Q[1], N, 2, Q_Curve_Color);
 }
 
 void Extract_Selected_Series() {
