@@ -134,7 +134,9 @@ protected:
   bool FMouse_Over_Pnl = false;
   TState FPanel_State = Off;
   int32_t FPanel_Action = 0;
-  TFont* FCaption_Font;
+  // The panel's own font; Caption_Font may point elsewhere later.
+  std::unique_ptr<TFont> FOwn_Caption_Font = std::make_unique<TFont>();
+  TFont* FCaption_Font = FOwn_Caption_Font.get();
   std::string FCaption;
   bool FSizeable = false;
   bool FMovable = false;
@@ -173,6 +175,4 @@ private:
 
   // The parent whose resizes a centred panel follows.
   QPointer<QWidget> FWatched_Parent;
-  // The font the constructor creates; Caption_Font may point elsewhere later.
-  std::unique_ptr<TFont> FOwn_Caption_Font;
 };

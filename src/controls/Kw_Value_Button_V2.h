@@ -243,13 +243,6 @@ protected:
   double Zoom_Max = 0.0;
 
 private:
-  // Asks for a repaint after a property changed.
-  template <class T> void Store(T& Field, const T& Value) {
-    if (Field == Value)
-      return;
-    Field = Value;
-    Repaint();
-  }
   void Paint_Icon(int X, int H, int Block_Left, int Block_Top, int Block_Right, int Block_Bottom);
   // The knob: opened on a press over an icon, dragged, closed on the release.
   void Open_Pot(bool Fine);

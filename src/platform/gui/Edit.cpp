@@ -130,17 +130,13 @@ void TEdit::Set_Text(const std::string& Value) {
 }
 
 void TEdit::Set_BorderStyle(TBorderStyle Value) {
-  if (Value == FBorder_Style)
-    return;
-  FBorder_Style = Value;
-  Apply_Frame();
+  if (Store_Changed(FBorder_Style, Value))
+    Apply_Frame();
 }
 
 void TEdit::Set_Ctl3D(bool Value) {
-  if (Value == FCtl3D)
-    return;
-  FCtl3D = Value;
-  Apply_Frame();
+  if (Store_Changed(FCtl3D, Value))
+    Apply_Frame();
 }
 
 bool TEdit::ReadOnly() const {
