@@ -25,8 +25,7 @@ void TKw_Browse_V1::Set_Path_And_File(const std::string& Value) {
 }
 
 void TKw_Browse_V1::Set_Color_Legende(TColor Value) {
-  if (Value != FColor_Legende)
-    FColor_Legende = Value;
+  Store_Changed(FColor_Legende, Value);
 }
 
 void TKw_Browse_V1::Paint() {

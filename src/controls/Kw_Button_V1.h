@@ -35,74 +35,76 @@ public:
   ~TKw_Button_V1() override;
 
   int32_t Width_Button() const { return FWidth_Button; }
-  void Set_Width_Button(int32_t Value) { Store(FWidth_Button, Value); }
+  void Set_Width_Button(int32_t Value) { Store_Repaint(FWidth_Button, Value); }
   int32_t Height_Button() const { return FHeight_Button; }
-  void Set_Height_Button(int32_t Value) { Store(FHeight_Button, Value); }
+  void Set_Height_Button(int32_t Value) { Store_Repaint(FHeight_Button, Value); }
   TColor Color_BorderTL() const { return FColor_BorderTL; }
-  void Set_Color_BorderTL(TColor Value) { Store(FColor_BorderTL, Value); }
+  void Set_Color_BorderTL(TColor Value) { Store_Repaint(FColor_BorderTL, Value); }
   TColor Color_BorderBR() const { return FColor_BorderBR; }
-  void Set_Color_BorderBR(TColor Value) { Store(FColor_BorderBR, Value); }
+  void Set_Color_BorderBR(TColor Value) { Store_Repaint(FColor_BorderBR, Value); }
   TColor Color_Ground() const { return FColor_Ground; }
-  void Set_Color_Ground(TColor Value) { Store(FColor_Ground, Value); }
+  void Set_Color_Ground(TColor Value) { Store_Repaint(FColor_Ground, Value); }
   TColor Color_Button_On() const { return FColor_Button_On; }
-  void Set_Color_Button_On(TColor Value) { Store(FColor_Button_On, Value); }
+  void Set_Color_Button_On(TColor Value) { Store_Repaint(FColor_Button_On, Value); }
   TColor Color_Button_Off() const { return FColor_Button_Off; }
-  void Set_Color_Button_Off(TColor Value) { Store(FColor_Button_Off, Value); }
+  void Set_Color_Button_Off(TColor Value) { Store_Repaint(FColor_Button_Off, Value); }
   TColor Color_MOver() const { return FColor_MOver; }
-  void Set_Color_MOver(TColor Value) { Store(FColor_MOver, Value); }
+  void Set_Color_MOver(TColor Value) { Store_Repaint(FColor_MOver, Value); }
   bool Rounded() const { return FRounded; }
-  void Set_Rounded(bool Value) { Store(FRounded, Value); }
+  void Set_Rounded(bool Value) { Store_Repaint(FRounded, Value); }
   int32_t NbPixRounded() const { return FNbPixRounded; }
-  void Set_NbPixRounded(int32_t Value) { Store(FNbPixRounded, Value); }
+  void Set_NbPixRounded(int32_t Value) { Store_Repaint(FNbPixRounded, Value); }
   // Bitmap resource names, found without regard to case.
   const std::string& Image_Name_On() const { return FImage_Name_on; }
-  void Set_Image_Name_On(const std::string& Value) { Store(FImage_Name_on, Value); }
+  void Set_Image_Name_On(const std::string& Value) { Store_Repaint(FImage_Name_on, Value); }
   const std::string& Image_Name_Off() const { return FImage_Name_off; }
-  void Set_Image_Name_Off(const std::string& Value) { Store(FImage_Name_off, Value); }
+  void Set_Image_Name_Off(const std::string& Value) { Store_Repaint(FImage_Name_off, Value); }
   // The side the bitmap is assumed to have when it is centred.
   int32_t Image_Size() const { return FImage_Size; }
-  void Set_Image_Size(int32_t Value) { Store(FImage_Size, Value); }
+  void Set_Image_Size(int32_t Value) { Store_Repaint(FImage_Size, Value); }
   bool Image_Visible() const { return FImage_Visible; }
-  void Set_Image_Visible(bool Value) { Store(FImage_Visible, Value); }
+  void Set_Image_Visible(bool Value) { Store_Repaint(FImage_Visible, Value); }
   TImage_Position Image_Position() const { return FImage_Position; }
-  void Set_Image_Position(TImage_Position Value) { Store(FImage_Position, Value); }
+  void Set_Image_Position(TImage_Position Value) { Store_Repaint(FImage_Position, Value); }
   int32_t Image_Xofs() const { return FImage_Xofs; }
-  void Set_Image_Xofs(int32_t Value) { Store(FImage_Xofs, Value); }
+  void Set_Image_Xofs(int32_t Value) { Store_Repaint(FImage_Xofs, Value); }
   int32_t Image_Yofs() const { return FImage_Yofs; }
-  void Set_Image_Yofs(int32_t Value) { Store(FImage_Yofs, Value); }
+  void Set_Image_Yofs(int32_t Value) { Store_Repaint(FImage_Yofs, Value); }
   // A disabled button ignores the mouse and greys its caption.
   bool Disabled() const { return FDisabled; }
-  void Set_Disabled(bool Value) { Store(FDisabled, Value); }
+  void Set_Disabled(bool Value) { Store_Repaint(FDisabled, Value); }
   // Setting the state from code raises no OnChange_State.
   TBtn_State Status() const { return FStatus; }
-  void Set_Status(TBtn_State Value) { Store(FStatus, Value); }
+  void Set_Status(TBtn_State Value) { Store_Repaint(FStatus, Value); }
   // Empty: no caption, and the control is the body alone.
   const std::string& Caption() const { return FCaption; }
-  void Set_Caption(const std::string& Value) { Store(FCaption, Value); }
+  void Set_Caption(const std::string& Value) { Store_Repaint(FCaption, Value); }
   // By default the canvas's own font. A font handed in is used as it is (no copy) and stays the
   // caller's: keep it alive while the button uses it. Null gives the canvas's font back.
   TFont* Caption_Font() const { return FCaption_Font; }
-  void Set_Caption_Font(TFont* Value) { Store(FCaption_Font, Value ? Value : Canvas->Font); }
+  void Set_Caption_Font(TFont* Value) {
+    Store_Repaint(FCaption_Font, Value ? Value : Canvas->Font);
+  }
   // Negative: the character height in pixels; it enters the layout with its sign.
   int32_t Caption_Height() const { return FCaption_Height; }
-  void Set_Caption_Height(int32_t Value) { Store(FCaption_Height, Value); }
+  void Set_Caption_Height(int32_t Value) { Store_Repaint(FCaption_Height, Value); }
   TColor Caption_Color() const { return FCaption_Color; }
-  void Set_Caption_Color(TColor Value) { Store(FCaption_Color, Value); }
+  void Set_Caption_Color(TColor Value) { Store_Repaint(FCaption_Color, Value); }
   TCaption_Pos Caption_Pos() const { return FCaption_Pos; }
-  void Set_Caption_Pos(TCaption_Pos Value) { Store(FCaption_Pos, Value); }
+  void Set_Caption_Pos(TCaption_Pos Value) { Store_Repaint(FCaption_Pos, Value); }
   int32_t Caption_Xofs() const { return FCaption_Xofs; }
-  void Set_Caption_Xofs(int32_t Value) { Store(FCaption_Xofs, Value); }
+  void Set_Caption_Xofs(int32_t Value) { Store_Repaint(FCaption_Xofs, Value); }
   int32_t Caption_Yofs() const { return FCaption_Yofs; }
-  void Set_Caption_Yofs(int32_t Value) { Store(FCaption_Yofs, Value); }
+  void Set_Caption_Yofs(int32_t Value) { Store_Repaint(FCaption_Yofs, Value); }
   // Free text for the owner; the button never reads it.
   const std::string& Tag_Str() const { return FTag_Str; }
   void Set_Tag_Str(const std::string& Value) { FTag_Str = Value; }
   // The hand cursor while the mouse is over the button.
   bool Allow_MC_Change() const { return FAllow_MC_Change; }
-  void Set_Allow_MC_Change(bool Value) { Store(FAllow_MC_Change, Value); }
+  void Set_Allow_MC_Change(bool Value) { Store_Repaint(FAllow_MC_Change, Value); }
   // The body takes Color_MOver while the mouse is over the button.
   bool Allow_MO_Change() const { return FAllow_MO_Change; }
-  void Set_Allow_MO_Change(bool Value) { Store(FAllow_MO_Change, Value); }
+  void Set_Allow_MO_Change(bool Value) { Store_Repaint(FAllow_MO_Change, Value); }
   bool Mouse_Over_Btn() const { return FMouse_Over_Btn; }
 
   const TNotifyEvent& OnChange_State() const { return FChange_State; }
@@ -137,13 +139,6 @@ public:
 
 protected:
   void Paint() override;
-
-  template <class T> void Store(T& Field, const T& Value) {
-    if (Field == Value)
-      return;
-    Field = Value;
-    Repaint();
-  }
 
   int32_t FMarge = 4;
   int32_t FWidth_Button = 60;

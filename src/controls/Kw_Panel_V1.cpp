@@ -4,9 +4,7 @@
 
 #include <QEvent>
 
-TKw_Panel_V1::TKw_Panel_V1(QWidget* AOwner)
-    : TCustomControl(AOwner), FOwn_Caption_Font(std::make_unique<TFont>()) {
-  FCaption_Font = FOwn_Caption_Font.get();
+TKw_Panel_V1::TKw_Panel_V1(QWidget* AOwner) : TCustomControl(AOwner) {
   FCaption_Font->Set_Color(8421504);
   SetBounds(1, 1, 75, 35);
 }
@@ -15,55 +13,36 @@ TKw_Panel_V1::~TKw_Panel_V1() = default;
 
 // Setters ------------------------------------------------------------------------------------
 
-namespace {
-
-// Stores Value and reports whether it changed.
-template <class T> bool Store(T& Field, const T& Value) {
-  if (Field == Value)
-    return false;
-  Field = Value;
-  return true;
-}
-
-} // namespace
-
 void TKw_Panel_V1::Set_Color_Icon(TColor Value) {
-  if (Store(FColor_Icon, Value))
-    Repaint();
+  Store_Repaint(FColor_Icon, Value);
 }
 
 void TKw_Panel_V1::Set_Color_BorderTL(TColor Value) {
-  if (Store(FColor_BorderTL, Value))
-    Repaint();
+  Store_Repaint(FColor_BorderTL, Value);
 }
 
 void TKw_Panel_V1::Set_Color_BorderBR(TColor Value) {
-  if (Store(FColor_BorderBR, Value))
-    Repaint();
+  Store_Repaint(FColor_BorderBR, Value);
 }
 
 void TKw_Panel_V1::Set_Color_Ground(TColor Value) {
-  if (Store(FColor_Ground, Value))
-    Repaint();
+  Store_Repaint(FColor_Ground, Value);
 }
 
 void TKw_Panel_V1::Set_Color_Panel_On(TColor Value) {
-  if (Store(FColor_Panel_On, Value))
-    Repaint();
+  Store_Repaint(FColor_Panel_On, Value);
 }
 
 void TKw_Panel_V1::Set_Color_Panel_Off(TColor Value) {
-  if (Store(FColor_Panel_Off, Value))
-    Repaint();
+  Store_Repaint(FColor_Panel_Off, Value);
 }
 
 void TKw_Panel_V1::Set_Color_Cadre(TColor Value) {
-  if (Store(FColor_Cadre, Value))
-    Repaint();
+  Store_Repaint(FColor_Cadre, Value);
 }
 
 void TKw_Panel_V1::Set_Cadre_Visible(bool Value) {
-  if (!Store(FCadre_Visible, Value))
+  if (!Store_Changed(FCadre_Visible, Value))
     return;
   // The close icon keeps clear of the frame.
   Icmx = Value ? FCadre_Width + 3 : 5;
@@ -72,40 +51,34 @@ void TKw_Panel_V1::Set_Cadre_Visible(bool Value) {
 }
 
 void TKw_Panel_V1::Set_Cadre_Width(int Value) {
-  if (Store(FCadre_Width, Value))
-    Repaint();
+  Store_Repaint(FCadre_Width, Value);
 }
 
 void TKw_Panel_V1::Set_Icon_Visible(bool Value) {
-  if (Store(FIcon_Visible, Value))
-    Repaint();
+  Store_Repaint(FIcon_Visible, Value);
 }
 
 void TKw_Panel_V1::Set_Panel_State(TState Value) {
-  if (Store(FPanel_State, Value))
-    Repaint();
+  Store_Repaint(FPanel_State, Value);
 }
 
 void TKw_Panel_V1::Set_Caption_Font(TFont* Value) {
-  if (!Value || Value == FCaption_Font)
+  if (!Value || !Store_Changed(FCaption_Font, Value))
     return;
-  FCaption_Font = Value;
   Canvas->Font->Assign(*FCaption_Font);
   Repaint();
 }
 
 void TKw_Panel_V1::Set_Caption(const std::string& Value) {
-  if (Store(FCaption, Value))
-    Repaint();
+  Store_Repaint(FCaption, Value);
 }
 
 void TKw_Panel_V1::Set_Sizeable(bool Value) {
-  if (Store(FSizeable, Value))
-    Repaint();
+  Store_Repaint(FSizeable, Value);
 }
 
 void TKw_Panel_V1::Set_Movable(bool Value) {
-  if (!Store(FMovable, Value))
+  if (!Store_Changed(FMovable, Value))
     return;
   if (!Value)
     FAllow_MC_Change = false;
@@ -113,7 +86,7 @@ void TKw_Panel_V1::Set_Movable(bool Value) {
 }
 
 void TKw_Panel_V1::Set_Centered(bool Value) {
-  if (!Store(FCentered, Value))
+  if (!Store_Changed(FCentered, Value))
     return;
   if (Value)
     FMovable = false;
@@ -158,17 +131,15 @@ bool TKw_Panel_V1::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TKw_Panel_V1::Set_Rounded(bool Value) {
-  if (Store(FRounded, Value))
-    Repaint();
+  Store_Repaint(FRounded, Value);
 }
 
 void TKw_Panel_V1::Set_NbPixRounded(int Value) {
-  if (Store(FNbPixRounded, Value))
-    Repaint();
+  Store_Repaint(FNbPixRounded, Value);
 }
 
 void TKw_Panel_V1::Set_Force_Panel_Move(bool Value) {
-  if (!Store(FForce_Panel_Move, Value))
+  if (!Store_Changed(FForce_Panel_Move, Value))
     return;
   if (Value) {
     FPanel_Action = 9;
@@ -184,8 +155,7 @@ void TKw_Panel_V1::Set_Force_Panel_Move(bool Value) {
 }
 
 void TKw_Panel_V1::Set_Allow_MC_Change(bool Value) {
-  if (Store(FAllow_MC_Change, Value))
-    Repaint();
+  Store_Repaint(FAllow_MC_Change, Value);
 }
 
 // Operations ---------------------------------------------------------------------------------

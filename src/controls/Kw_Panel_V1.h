@@ -123,18 +123,20 @@ protected:
 
   TColor FColor_Icon = 7358528;
   TColor FColor_BorderTL = 8217936;
-  TColor FColor_BorderBR = 16777215;
+  TColor FColor_BorderBR = clWhite;
   TColor FColor_Ground = 7358528;
   TColor FColor_Panel_On = 2107456;
   TColor FColor_Panel_Off = 7358528;
-  TColor FColor_Cadre = 16777215;
+  TColor FColor_Cadre = clWhite;
   bool FCadre_Visible = false;
   int32_t FCadre_Width = 2;
   bool FIcon_Visible = true;
   bool FMouse_Over_Pnl = false;
   TState FPanel_State = Off;
   int32_t FPanel_Action = 0;
-  TFont* FCaption_Font;
+  // The panel's own font; Caption_Font may point elsewhere later.
+  std::unique_ptr<TFont> FOwn_Caption_Font = std::make_unique<TFont>();
+  TFont* FCaption_Font = FOwn_Caption_Font.get();
   std::string FCaption;
   bool FSizeable = false;
   bool FMovable = false;
@@ -173,6 +175,4 @@ private:
 
   // The parent whose resizes a centred panel follows.
   QPointer<QWidget> FWatched_Parent;
-  // The font the constructor creates; Caption_Font may point elsewhere later.
-  std::unique_ptr<TFont> FOwn_Caption_Font;
 };

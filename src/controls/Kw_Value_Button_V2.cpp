@@ -45,9 +45,8 @@ void TKw_Value_Button_V1::Set_Value(double Value) {
 }
 
 void TKw_Value_Button_V1::Set_Max(double Value) {
-  if (Value == FBtn_Max)
+  if (!Store_Changed(FBtn_Max, Value))
     return;
-  FBtn_Max = Value;
   if (FBtn_Value > FBtn_Max) {
     FBtn_Value = FBtn_Max;
     FBtn_IntValue = Round(FBtn_Max);
@@ -56,9 +55,8 @@ void TKw_Value_Button_V1::Set_Max(double Value) {
 }
 
 void TKw_Value_Button_V1::Set_Min(double Value) {
-  if (Value == FBtn_Min)
+  if (!Store_Changed(FBtn_Min, Value))
     return;
-  FBtn_Min = Value;
   if (FBtn_Value < FBtn_Min) {
     FBtn_Value = FBtn_Min;
     FBtn_IntValue = Round(FBtn_Min);
@@ -67,53 +65,53 @@ void TKw_Value_Button_V1::Set_Min(double Value) {
 }
 
 void TKw_Value_Button_V1::Set_Increment(double Value) {
-  Store(FIncrement, Value);
+  Store_Repaint(FIncrement, Value);
 }
 
 // Layout and look ------------------------------------------------------------------------------
 
 void TKw_Value_Button_V1::Set_Width_Edit_Zone(int32_t Value) {
-  Store(FWidth_Edit_Zone, Value);
+  Store_Repaint(FWidth_Edit_Zone, Value);
 }
 
 void TKw_Value_Button_V1::Set_Height_Edit_Zone(int32_t Value) {
-  Store(FHeight_Edit_Zone, Value);
+  Store_Repaint(FHeight_Edit_Zone, Value);
 }
 
 void TKw_Value_Button_V1::Set_Pot_Height_Ratio(int32_t Value) {
-  Store(FPot_Height_Ratio, Value);
+  Store_Repaint(FPot_Height_Ratio, Value);
 }
 
 void TKw_Value_Button_V1::Set_Fine_And_Corse(int32_t Value) {
-  Store(FFine_And_Corse, Value);
+  Store_Repaint(FFine_And_Corse, Value);
 }
 
 void TKw_Value_Button_V1::Set_Zoom_Factor(int32_t Value) {
-  Store(FZoom_Factor, Value);
+  Store_Repaint(FZoom_Factor, Value);
 }
 
 void TKw_Value_Button_V1::Set_FloatFormat(TFloatFormat Value) {
-  Store(FFormat, Value);
+  Store_Repaint(FFormat, Value);
 }
 
 void TKw_Value_Button_V1::Set_Precision(int32_t Value) {
-  Store(FPrecision, Value);
+  Store_Repaint(FPrecision, Value);
 }
 
 void TKw_Value_Button_V1::Set_Ndigit(int32_t Value) {
-  Store(FNdigit, Value);
+  Store_Repaint(FNdigit, Value);
 }
 
 void TKw_Value_Button_V1::Set_Marge(int32_t Value) {
-  Store(FMarge, Value);
+  Store_Repaint(FMarge, Value);
 }
 
 void TKw_Value_Button_V1::Set_Caption(const std::string& Value) {
-  Store(FCaption, Value);
+  Store_Repaint(FCaption, Value);
 }
 
 void TKw_Value_Button_V1::Set_Caption_Pos(Kw_Value_Button_V2::TCaption_Pos Value) {
-  Store(FCaption_Pos, Value);
+  Store_Repaint(FCaption_Pos, Value);
 }
 
 void TKw_Value_Button_V1::Set_Caption_Font(const TFont& Value) {
@@ -122,21 +120,20 @@ void TKw_Value_Button_V1::Set_Caption_Font(const TFont& Value) {
 }
 
 void TKw_Value_Button_V1::Set_Caption_Height(int32_t Value) {
-  Store(FCaption_Height, Value);
+  Store_Repaint(FCaption_Height, Value);
 }
 
 void TKw_Value_Button_V1::Set_Caption_Color(TColor Value) {
-  Store(FCaption_Color, Value);
+  Store_Repaint(FCaption_Color, Value);
 }
 
 void TKw_Value_Button_V1::Set_Edit_Color(TColor Value) {
-  Store(FEdit_Color, Value);
+  Store_Repaint(FEdit_Color, Value);
 }
 
 void TKw_Value_Button_V1::Set_Disabled(bool Value) {
-  if (Value == FDisabled)
+  if (!Store_Changed(FDisabled, Value))
     return;
-  FDisabled = Value;
   FNum->Set_Disabled(Value);
   Resize();
   Repaint();

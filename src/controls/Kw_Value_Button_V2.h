@@ -18,9 +18,9 @@
 namespace Kw_Value_Button_V2 {
 enum TCaption_Pos { T_Left = 0, T_right = 1, T_Top = 2, T_Bottom = 3 };
 // The knob's slider and the blocks of the knob icons.
-constexpr TColor Pot_Rect_Color = 255;
+constexpr TColor Pot_Rect_Color = clRed;
 // Axes and ticks.
-constexpr TColor Pot_Axe_Color = 0;
+constexpr TColor Pot_Axe_Color = clBlack;
 } // namespace Kw_Value_Button_V2
 
 // The value button's entry field: it lets through only what can make a number, nothing while
@@ -203,8 +203,8 @@ protected:
   std::string FCaption;
   std::unique_ptr<TFont> FCaption_Font;
   int32_t FCaption_Height = -30;
-  TColor FCaption_Color = 0;
-  TColor FEdit_Color = 16777215;
+  TColor FCaption_Color = clBlack;
+  TColor FEdit_Color = clWhite;
   Kw_Value_Button_V2::TCaption_Pos FCaption_Pos = Kw_Value_Button_V2::T_Top;
   std::string FTextValue;
   TFloatFormat FFormat = ffFixed;
@@ -243,13 +243,6 @@ protected:
   double Zoom_Max = 0.0;
 
 private:
-  // Asks for a repaint after a property changed.
-  template <class T> void Store(T& Field, const T& Value) {
-    if (Field == Value)
-      return;
-    Field = Value;
-    Repaint();
-  }
   void Paint_Icon(int X, int H, int Block_Left, int Block_Top, int Block_Right, int Block_Bottom);
   // The knob: opened on a press over an icon, dragged, closed on the release.
   void Open_Pot(bool Fine);

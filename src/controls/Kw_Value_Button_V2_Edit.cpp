@@ -1,5 +1,6 @@
 #include "controls/Kw_Value_Button_V2.h"
 
+#include "platform/gui/Keys.h"
 #include "platform/system/Text_Format.h"
 
 TKw_Edit::TKw_Edit(QWidget* AOwner) : TEdit(AOwner) {
@@ -17,7 +18,7 @@ void TKw_Edit::Set_Disabled(bool Value) {
 void TKw_Edit::WMChar(char32_t& Key) {
   const bool Allowed = (Key >= U'0' && Key <= U'9') || Key == U'+' || Key == U'-' ||
                        Key == static_cast<unsigned char>(Locale_Decimal_Separator()) ||
-                       Key == U'E' || Key == U'e' || Key == 8 || Key == 13;
+                       Key == U'E' || Key == U'e' || Key == Char_Back || Key == Char_Return;
   if (FDisabled || !Allowed) {
     Key = 0;
     return;

@@ -11,17 +11,11 @@ TKw_Value_Pot_V1::TKw_Value_Pot_V1(QWidget* AOwner) : TKw_Panel_V1(AOwner) {
 TKw_Value_Pot_V1::~TKw_Value_Pot_V1() = default;
 
 void TKw_Value_Pot_V1::Set_Pot_Value(int32_t Value) {
-  if (Value == FPot_Value)
-    return;
-  FPot_Value = Value;
-  Repaint();
+  Store_Repaint(FPot_Value, Value);
 }
 
 void TKw_Value_Pot_V1::Set_Mode(int32_t Value) {
-  if (Value == FMode)
-    return;
-  FMode = Value;
-  Repaint();
+  Store_Repaint(FMode, Value);
 }
 
 void TKw_Value_Pot_V1::Compute_Geometry() {

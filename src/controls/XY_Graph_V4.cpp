@@ -42,13 +42,11 @@ void TXY_Graph_V4::Plot(const double* X_Curve, const double* Y_Curve, int32_t Nb
     Remove_Curve(No_Curve);
   int Index = No_Curve - 1;
   if (Nbpts > 0) {
-    Ptr_Courbe_X[Index] = std::make_unique_for_overwrite<double[]>(Nbpts);
-    Ptr_Courbe_Y[Index] = std::make_unique_for_overwrite<double[]>(Nbpts);
-    std::copy_n(X_Curve, Nbpts, Ptr_Courbe_X[Index].get());
-    std::copy_n(Y_Curve, Nbpts, Ptr_Courbe_Y[Index].get());
+    Ptr_Courbe_X[Index].assign(X_Curve, X_Curve + Nbpts);
+    Ptr_Courbe_Y[Index].assign(Y_Curve, Y_Curve + Nbpts);
+    The_Curve.Ptr_X = Ptr_Courbe_X[Index].data();
+    The_Curve.Ptr_Y = Ptr_Courbe_Y[Index].data();
   }
-  The_Curve.Ptr_X = Ptr_Courbe_X[Index].get();
-  The_Curve.Ptr_Y = Ptr_Courbe_Y[Index].get();
   The_Curve.Nbpts = Nbpts;
   The_Curve.Color = Curve_Color;
   The_Curve.Show = true;
@@ -86,8 +84,8 @@ void TXY_Graph_V4::Erase_Curves(int32_t First, int32_t Last, bool Release) {
     if (Release) {
       The_Curve.Ptr_X = nullptr;
       The_Curve.Ptr_Y = nullptr;
-      Ptr_Courbe_X[No - 1].reset();
-      Ptr_Courbe_Y[No - 1].reset();
+      Ptr_Courbe_X[No - 1] = std::vector<double>();
+      Ptr_Courbe_Y[No - 1] = std::vector<double>();
     }
   }
   // The erased curve took grid dots with it.
@@ -122,52 +120,34 @@ void TXY_Graph_V4::Show_Curve(int32_t No_Curve) {
 // Properties -----------------------------------------------------------------------------------
 
 void TXY_Graph_V4::Set_WithGrid(bool Value) {
-  if (Value == FWithGrid)
-    return;
-  FWithGrid = Value;
-  RePlot();
+  if (Store_Changed(FWithGrid, Value))
+    RePlot();
 }
 
 void TXY_Graph_V4::Set_Legende_X(const std::string& Value) {
-  if (Value == FLegende_X)
-    return;
-  FLegende_X = Value;
-  Invalidate();
+  Store_Invalidate(FLegende_X, Value);
 }
 
 void TXY_Graph_V4::Set_Legende_Y(const std::string& Value) {
-  if (Value == FLegende_Y)
-    return;
-  FLegende_Y = Value;
-  Invalidate();
+  Store_Invalidate(FLegende_Y, Value);
 }
 
 void TXY_Graph_V4::Set_Titre(const std::string& Value) {
-  if (Value == FTitre)
-    return;
-  FTitre = Value;
-  Invalidate();
+  Store_Invalidate(FTitre, Value);
 }
 
 void TXY_Graph_V4::Set_AutoScale_X(bool Value) {
-  if (Value == FAutoScale_X)
-    return;
-  FAutoScale_X = Value;
-  RePlot();
+  if (Store_Changed(FAutoScale_X, Value))
+    RePlot();
 }
 
 void TXY_Graph_V4::Set_AutoScale_Y(bool Value) {
-  if (Value == FAutoScale_Y)
-    return;
-  FAutoScale_Y = Value;
-  RePlot();
+  if (Store_Changed(FAutoScale_Y, Value))
+    RePlot();
 }
 
 void TXY_Graph_V4::Set_Forced_Limit(double& Forced, double Value, bool Auto_Scale) {
-  if (Value == Forced)
-    return;
-  Forced = Value;
-  if (!Auto_Scale)
+  if (Store_Changed(Forced, Value) && !Auto_Scale)
     RePlot();
 }
 
@@ -188,22 +168,14 @@ void TXY_Graph_V4::Set_Vmin_Y(double Value) {
 }
 
 void TXY_Graph_V4::Set_No_Selected_Curve(int32_t Value) {
-  if (Value == FNo_Selected_Curve)
-    return;
-  FNo_Selected_Curve = Value;
-  RePlot();
+  if (Store_Changed(FNo_Selected_Curve, Value))
+    RePlot();
 }
 
 void TXY_Graph_V4::Set_Axe_Color(TColor Value) {
-  if (Value == FAxe_Color)
-    return;
-  FAxe_Color = Value;
-  Invalidate();
+  Store_Invalidate(FAxe_Color, Value);
 }
 
 void TXY_Graph_V4::Set_Ground_Color(TColor Value) {
-  if (Value == FGround_Color)
-    return;
-  FGround_Color = Value;
-  Invalidate();
+  Store_Invalidate(FGround_Color, Value);
 }

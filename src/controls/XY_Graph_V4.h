@@ -22,7 +22,7 @@ constexpr int32_t Ng_Max = 64536;
 
 struct TXY_Curve {
   bool Show = false;
-  // The graph's copies of the data; a curve has data exactly when Ptr_X is set.
+  // Views into the graph's copies of the data; a curve has data exactly when Ptr_X is set.
   double* Ptr_X = nullptr;
   double* Ptr_Y = nullptr;
   int32_t Nbpts = 0;
@@ -153,9 +153,10 @@ private:
   int32_t FLg_Axe_Y = 0;
   uint32_t FNb_Tic_X = 5;
   uint32_t FNb_Tic_Y = 5;
+  // The curves' data, declared before the curves that point into it.
+  std::array<std::vector<double>, Nb_Curves_Max> Ptr_Courbe_X;
+  std::array<std::vector<double>, Nb_Curves_Max> Ptr_Courbe_Y;
   std::array<TXY_Curve, Nb_Curves_Max> FXY_Curves;
-  std::array<std::unique_ptr<double[]>, Nb_Curves_Max> Ptr_Courbe_X;
-  std::array<std::unique_ptr<double[]>, Nb_Curves_Max> Ptr_Courbe_Y;
   double FVmax_X = 100;
   double FVmin_X = 0;
   double FVmax_Y = 100;

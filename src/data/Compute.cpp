@@ -83,13 +83,13 @@ bool Get_Block_Samples(int32_t First, int32_t Last, std::vector<const uint8_t*>&
 }
 
 void Get_IQ_Values() {
-  if (Show_Mode != 1 && Show_Mode != 2)
+  if (Show_Mode != Show_Mode_Emission && Show_Mode != Show_Mode_Gate)
     return;
   const int32_t Nprf = Acqui_IQ_Nprf;
   const int32_t Nb_Gates = Acqui_IQ_Nb_Gates;
-  if (Show_Mode == 1 && (Selected_Emi < 1 || Selected_Emi > Nprf))
+  if (Show_Mode == Show_Mode_Emission && (Selected_Emi < 1 || Selected_Emi > Nprf))
     return;
-  if (Show_Mode == 2 && (Selected_Gate < 1 || Selected_Gate > Nb_Gates))
+  if (Show_Mode == Show_Mode_Gate && (Selected_Gate < 1 || Selected_Gate > Nb_Gates))
     return;
   int32_t Stepped_Size = Nb_Bytes_In_Profile;
   const uint8_t* Samples = Find_Block_Samples(Selected_Block, &Stepped_Size);
@@ -97,7 +97,7 @@ void Get_IQ_Values() {
     return;
   Nb_Bytes_In_Profile = Stepped_Size;
 
-  if (Show_Mode == 1) {
+  if (Show_Mode == Show_Mode_Emission) {
     Ensure_Room(Val_I, Nb_Gates);
     Ensure_Room(Val_Q, Nb_Gates);
     const size_t First = 4 * size_t(Nb_Gates) * size_t(Selected_Emi - 1);

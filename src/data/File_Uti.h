@@ -25,11 +25,12 @@ int32_t Read_File();
 // raise EInOutError.
 void Save_IQ_Values_On_File();
 
-// Number of pairs of the series on display: gates in show mode 1, emissions in mode 2; 0 when
+// Number of pairs of the series on display: gates by emission, emissions by gate; 0 when
 // the loaded file holds no samples, whatever Val_I and Val_Q still hold from an earlier file.
 int32_t Nb_Values_On_Display();
 
-// Writes Stem + ".BIN" (bit 0x10 of Mode) and Stem + ".ASC" (bit 0x20) from Val_I and Val_Q.
+// Writes Stem + ".BIN" (Mode has Save_Mode_Binary) and Stem + ".ASC" (Save_Mode_Text) from Val_I
+// and Val_Q.
 // All or nothing: on a failure every file it opened is closed, the files it created are
 // removed and the EInOutError goes on.
 void Write_IQ_Files(const std::string& Stem, int32_t Mode, int32_t N);

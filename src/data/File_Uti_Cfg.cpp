@@ -47,11 +47,11 @@ int32_t Create_Default_Cfg_File(int32_t Client_Width, int32_t Client_Height) {
   Data_Cfg.Scr_Height = Client_Height - 50;
   To_Field(Data_Cfg.Last_Used_Directory, "d:\\data");
   To_Field(Data_Cfg.Last_Used_FileName, "qexdata.rqm");
-  Data_Cfg.Show_Mode = 1;
+  Data_Cfg.Show_Mode = Show_Mode_Emission;
   Data_Cfg.Selected_Emi = 1;
   Data_Cfg.Selected_Gate = 1;
   Data_Cfg.Selected_Block = 1;
-  Data_Cfg.Save_Mode = 0x21;
+  Data_Cfg.Save_Mode = Save_Mode_Text | Save_Range_All;
   try {
     TFile F;
     File_Create(F, File_Name);
@@ -67,7 +67,9 @@ TWindow_Place Read_Cfg_File() {
   TWindow_Place Place{Data_Cfg.Scr_Top, Data_Cfg.Scr_Left, Data_Cfg.Scr_Width, Data_Cfg.Scr_Height};
   Last_Used_Directory = From_Field(Data_Cfg.Last_Used_Directory);
   Last_Used_FileName = From_Field(Data_Cfg.Last_Used_FileName);
-  Show_Mode = Data_Cfg.Show_Mode >= 1 && Data_Cfg.Show_Mode <= 3 ? Data_Cfg.Show_Mode : 1;
+  Show_Mode = Data_Cfg.Show_Mode >= Show_Mode_Emission && Data_Cfg.Show_Mode <= Show_Mode_Doppler
+                  ? Data_Cfg.Show_Mode
+                  : Show_Mode_Emission;
   Selected_Emi = std::max(Data_Cfg.Selected_Emi, 1);
   Selected_Gate = std::max(Data_Cfg.Selected_Gate, 1);
   Selected_Block = std::max(Data_Cfg.Selected_Block, 1);

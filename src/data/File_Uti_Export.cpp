@@ -20,9 +20,9 @@ int16_t Sample_Value(const std::vector<double>& Series, int32_t I) {
 int32_t Nb_Values_On_Display() {
   if (!Samples_Loaded())
     return 0;
-  if (Show_Mode == 1)
+  if (Show_Mode == Show_Mode_Emission)
     return std::max(Acqui_IQ_Nb_Gates, 0);
-  if (Show_Mode == 2)
+  if (Show_Mode == Show_Mode_Gate)
     return std::max(Acqui_IQ_Nprf, 0);
   return 0;
 }
@@ -32,11 +32,11 @@ void Write_IQ_Files(const std::string& Stem, int32_t Mode, int32_t N) {
   const std::string Asc_Name = Stem + ".ASC";
   std::vector<std::string> Created;
   try {
-    if (Mode & 0x10) {
+    if (Mode & Save_Mode_Binary) {
       File_Create(F_Binary_Handle, Bin_Name);
       Created.push_back(Bin_Name);
     }
-    if (Mode & 0x20) {
+    if (Mode & Save_Mode_Text) {
       File_Create(F_Asci_Handle, Asc_Name);
       Created.push_back(Asc_Name);
     }
@@ -70,16 +70,17 @@ void Write_IQ_Files(const std::string& Stem, int32_t Mode, int32_t N) {
 
 void Save_IQ_Values_On_File() {
   // The profile is a table of its own: the file types of the IQ series do not apply.
-  if (Show_Mode == 3) {
+  if (Show_Mode == Show_Mode_Doppler) {
     Save_Doppler_Profile_On_File();
     return;
   }
-  if ((Save_Mode & 0x30) == 0) {
+  if ((Save_Mode & (Save_Mode_Binary | Save_Mode_Text)) == 0) {
     Data_Show_Info("No file type defined", "Select a file type", "", "", "Continue");
     return;
   }
   // Val_I and Val_Q may still hold an earlier file's series: they are not this file's to save.
-  if ((Show_Mode == 1 || Show_Mode == 2) && Nb_Values_On_Display() == 0) {
+  if ((Show_Mode == Show_Mode_Emission || Show_Mode == Show_Mode_Gate) &&
+      Nb_Values_On_Display() == 0) {
     Data_Show_Info("Nothing to save", "No IQ values are on display", "", "", "Continue");
     return;
   }

@@ -115,9 +115,10 @@ int32_t Read_File() {
 
   auto Header = std::make_unique<TQex_File_Header>();
   File_Read(F, Header.get(), sizeof(TQex_File_Header));
-  const int32_t* Para = Header->Channels_Para_Fct; // parameter k is Para[k - 1]
-  const int32_t New_Nprf = Para[91 - 1];
-  const int32_t New_Nb_Gates = Para[92 - 1];
+  const int32_t* Para = Header->Channels_Para_Fct;
+  auto Parameter = [Para](int32_t K) { return Para[K - 1]; };
+  const int32_t New_Nprf = Parameter(Para_Acqui_IQ_Nprf);
+  const int32_t New_Nb_Gates = Parameter(Para_Acqui_IQ_Nb_Gates);
 
   uint16_t Len_Word = 0;
   File_Read(F, &Len_Word, 2);
@@ -178,15 +179,15 @@ int32_t Read_File() {
   File_Version_Text = Version_Text;
   Val_Version = ValVersion(Version_Text);
   for (int32_t K = 1; K <= Nb_Channels_Max * Nb_Para_Fct; ++K)
-    Channels_Para_Fct[K] = Para[K - 1];
-  PRF_Periode_us = Para[6 - 1];
-  Skip_Gate = Para[11 - 1];
-  Sound_Speed = Para[20 - 1];
-  Current_Channel = Para[84 - 1];
+    Channels_Para_Fct[K] = Parameter(K);
+  PRF_Periode_us = Parameter(Para_PRF_Periode_us);
+  Skip_Gate = Parameter(Para_Skip_Gate);
+  Sound_Speed = Parameter(Para_Sound_Speed);
+  Current_Channel = Parameter(Para_Current_Channel);
   Acqui_IQ_Nprf = New_Nprf;
   Acqui_IQ_Nb_Gates = New_Nb_Gates;
-  Acqui_IQ_First_Gate = Para[93 - 1];
-  Div_Freq_AD = Para[121 - 1];
+  Acqui_IQ_First_Gate = Parameter(Para_Acqui_IQ_First_Gate);
+  Div_Freq_AD = Parameter(Para_Div_Freq_AD);
   Periode_AD_ns = Mul_Wrap32(Div_Freq_AD, 5);
   Resolution_mm =
       double(Mul_Wrap32(Mul_Wrap32(Sound_Speed, Add_Wrap32(Skip_Gate, 1)), Periode_AD_ns)) /

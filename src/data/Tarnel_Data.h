@@ -32,7 +32,6 @@ inline constexpr int32_t Nb_Bytes_Commentaires = 512;
 inline constexpr int32_t Nb_Channels_Max = 10;
 inline constexpr int32_t Nb_Para_Fct = 256;
 inline constexpr int32_t Nb_Bytes_TGC_Max = 2048;
-inline constexpr uint32_t Graphique_Ground_Color = 0xFFFFFF;
 
 inline constexpr int32_t Data_Type_Velocity = 0;
 inline constexpr int32_t Data_Type_Echo = 1;
@@ -63,6 +62,17 @@ inline constexpr int32_t Data_Type_Depth_mm_10 = 25;
 inline constexpr int32_t Data_Type_TGC = 28;
 inline constexpr int32_t Data_Type_IQ = 29;
 inline constexpr int32_t Data_Type_Angle_Deg_10 = 30;
+
+// Numbers, counted from 1, of the header parameters the reader takes: parameter k is element
+// k - 1 of the header's Channels_Para_Fct and element k of the shared copy.
+inline constexpr int32_t Para_PRF_Periode_us = 6;
+inline constexpr int32_t Para_Skip_Gate = 11;
+inline constexpr int32_t Para_Sound_Speed = 20;
+inline constexpr int32_t Para_Current_Channel = 84;
+inline constexpr int32_t Para_Acqui_IQ_Nprf = 91;
+inline constexpr int32_t Para_Acqui_IQ_Nb_Gates = 92;
+inline constexpr int32_t Para_Acqui_IQ_First_Gate = 93;
+inline constexpr int32_t Para_Div_Freq_AD = 121;
 
 // ---- Records, laid out byte for byte as in the files ----
 
@@ -169,9 +179,19 @@ extern uint8_t* Ptr_Mem_Pro_Max;
 extern int32_t Selected_Block;
 extern int32_t Selected_Emi;
 extern int32_t Selected_Gate;
-// 1 every gate of one emission, 2 one gate in every emission, 3 the Doppler profile of the block.
 extern int32_t Show_Mode;
 extern int32_t Save_Mode;
+
+// What Show_Mode shows; any other value shows nothing.
+inline constexpr int32_t Show_Mode_Emission = 1; // every gate of one emission
+inline constexpr int32_t Show_Mode_Gate = 2;     // one gate in every emission
+inline constexpr int32_t Show_Mode_Doppler = 3;  // the Doppler profile of the block
+
+// The bits of Save_Mode: the export files wanted. The bits below them keep a save-range code
+// that is stored and read back but selects nothing.
+inline constexpr int32_t Save_Mode_Binary = 0x10;
+inline constexpr int32_t Save_Mode_Text = 0x20;
+inline constexpr int32_t Save_Range_All = 1;
 
 // Extracted series, 1-based; they grow when a file's series is longer than their design size.
 extern std::vector<double> Val_I;
@@ -183,6 +203,16 @@ extern int32_t Cmd_Ctrl;
 extern TKw_Panel_V1* Current_Open_Panel[20 + 1];
 extern int32_t Current_Open_Panel_Indice;
 extern int32_t Exit_Panel;
+
+// Which command area Cmd_Ctrl shows.
+inline constexpr int32_t Cmd_Ctrl_No_File = 0; // no file loaded, or one being picked
+inline constexpr int32_t Cmd_Ctrl_Display = 1;
+inline constexpr int32_t Cmd_Ctrl_File_Info = 2;
+
+// The answer Exit_Panel holds for the panel waited for.
+inline constexpr int32_t Exit_Panel_None = 0;
+inline constexpr int32_t Exit_Panel_Accepted = 1;
+inline constexpr int32_t Exit_Panel_Cancelled = 2;
 extern TXY_Graph_V4* XY_Graph;
 extern TOpenDialog* OpenDialog;
 

@@ -56,13 +56,14 @@ int Run_Export(const TArgs& Args) {
       return 1;
     }
 
-  Show_Mode = By_Emission ? 1 : 2;
+  Show_Mode = By_Emission ? Show_Mode_Emission : Show_Mode_Gate;
   Selected_Block = int32_t(Block);
   Selected_Emi = By_Emission ? int32_t(Emission) : 1;
   Selected_Gate = By_Emission ? 1 : int32_t(Gate);
   Get_IQ_Values();
   try {
-    Write_IQ_Files(Stem, (Bin ? 0x10 : 0) | (Asc ? 0x20 : 0), Nb_Values_On_Display());
+    Write_IQ_Files(Stem, (Bin ? Save_Mode_Binary : 0) | (Asc ? Save_Mode_Text : 0),
+                   Nb_Values_On_Display());
   } catch (const EInOutError& E) {
     std::fprintf(stderr, "rqmtool: %s\n", E.what());
     return 1;

@@ -32,7 +32,7 @@ void TMain_Scr::Btn_Get_FileChange_State(TObject* Sender) {
   Saved_Last_Used_FileName = Last_Used_FileName;
   Saved_Last_Used_Directory = Last_Used_Directory;
   const int32_t Former_Cmd_Ctrl = Cmd_Ctrl;
-  Cmd_Ctrl = 0;
+  Cmd_Ctrl = Cmd_Ctrl_No_File;
   Update_Button_Value();
   Resize_Panel_GetFile();
   Show_Panel(Pnl_GetFile);
@@ -40,12 +40,12 @@ void TMain_Scr::Btn_Get_FileChange_State(TObject* Sender) {
   Open_GetFile_Browse(".rqm");
   Wait_For_Exit_Panel();
 
-  if (Exit_Panel == 2) {
+  if (Exit_Panel == Exit_Panel_Cancelled) {
     Last_Used_FileName = Saved_Last_Used_FileName;
     Last_Used_Directory = Saved_Last_Used_Directory;
     Cmd_Ctrl = Former_Cmd_Ctrl;
     Update_Button_Value();
-  } else if (Exit_Panel == 1) {
+  } else if (Exit_Panel == Exit_Panel_Accepted) {
     try {
       Load_Picked_File(Former_Cmd_Ctrl);
     } catch (...) {
@@ -59,13 +59,13 @@ void TMain_Scr::Btn_Get_FileChange_State(TObject* Sender) {
 void TMain_Scr::Btn_Display_IQ_ValuesCLick(TObject* Sender) {
   (void)Sender;
   Btn_Display_IQ_Values->Set_Status(Btn_Off);
-  Cmd_Ctrl = 1;
+  Cmd_Ctrl = Cmd_Ctrl_Display;
   Refresh_Series();
 }
 
 void TMain_Scr::Btn_IQ_File_InfoCLick(TObject* Sender) {
   (void)Sender;
-  Cmd_Ctrl = 2;
+  Cmd_Ctrl = Cmd_Ctrl_File_Info;
   Update_Button_Value();
 }
 
@@ -89,31 +89,31 @@ void TMain_Scr::Btn_No_GateNewValue(TObject* Sender) {
 
 void TMain_Scr::Btn_Show_emissionChange_State(TObject* Sender) {
   (void)Sender;
-  Show_Mode = 1;
+  Show_Mode = Show_Mode_Emission;
   Refresh_Series();
 }
 
 void TMain_Scr::Btn_Show_GateChange_State(TObject* Sender) {
   (void)Sender;
-  Show_Mode = 2;
+  Show_Mode = Show_Mode_Gate;
   Refresh_Series();
 }
 
 void TMain_Scr::Btn_Show_DopplerChange_State(TObject* Sender) {
   (void)Sender;
-  Show_Mode = 3;
+  Show_Mode = Show_Mode_Doppler;
   Refresh_Series();
 }
 
 void TMain_Scr::Btn_Save_BinaryChange_State(TObject* Sender) {
   (void)Sender;
-  Save_Mode ^= 0x10;
+  Save_Mode ^= Save_Mode_Binary;
   Update_Button_Value();
 }
 
 void TMain_Scr::Btn_Save_ASCIIChange_State(TObject* Sender) {
   (void)Sender;
-  Save_Mode ^= 0x20;
+  Save_Mode ^= Save_Mode_Text;
   Update_Button_Value();
 }
 

@@ -38,7 +38,7 @@ void TMain_Scr::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
     Application->Post([this] { Btn_Get_FileChange_State(Btn_Get_File); });
     return;
   }
-  if (Cmd_Ctrl != 1)
+  if (Cmd_Ctrl != Cmd_Ctrl_Display)
     return;
   if (Ctrl && Key == 'S') {
     Key = 0;
@@ -51,7 +51,9 @@ void TMain_Scr::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
     return;
   TKw_Value_Button_V1* Button = Btn_No_Block;
   if (Ctrl)
-    Button = Show_Mode == 1 ? Btn_No_Emi : Show_Mode == 2 ? Btn_No_Gate : nullptr;
+    Button = Show_Mode == Show_Mode_Emission ? Btn_No_Emi
+             : Show_Mode == Show_Mode_Gate   ? Btn_No_Gate
+                                             : nullptr;
   if (!Button || Button->Disabled())
     return;
   const bool Next = Key == VK_NEXT;

@@ -62,7 +62,7 @@ int32_t Show_Info(const std::string& Title, const std::string& Msg1, const std::
   F->Pnl_Info->BringToFront();
   F->Pnl_Info->Repaint();
 
-  Exit_Panel = 0;
+  Exit_Panel = Exit_Panel_None;
   Wait_For_Exit_Panel();
   const int32_t Result = Exit_Panel;
   F->Pnl_Info->Set_Visible(false);
@@ -71,7 +71,7 @@ int32_t Show_Info(const std::string& Title, const std::string& Msg1, const std::
     Top->Set_Visible(true);
     Top->BringToFront();
     Top->Repaint();
-    Exit_Panel = 0;
+    Exit_Panel = Exit_Panel_None;
   }
   return Result;
 }

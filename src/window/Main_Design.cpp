@@ -7,14 +7,11 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/Memo.h"
 #include "window/Load_Progress.h"
+#include "window/Palette.h"
 #include "window/Saved_Info_Text.h"
 #include "window/Tarnel_Main.h"
 
 namespace {
-
-constexpr TColor Blue_Grey = 7358528;
-constexpr TColor White = 16777215;
-constexpr TColor Black = 0;
 
 // ---- Kinds of panel ----
 
@@ -37,9 +34,9 @@ TKw_Panel_V1* Panel(TWinControl* Parent, int L, int T, int W, int H, TPanel_Kind
     P->Set_NbPixRounded(10);
     P->Set_Cadre_Visible(true);
     P->Set_Cadre_Width(Kind == TPanel_Kind::Get_File ? 2 : 3);
-    P->Set_Color_Cadre(White);
-    P->Set_Color_Ground(Black);
-    P->Set_Color_Panel_On(11165021);
+    P->Set_Color_Cadre(clWhite);
+    P->Set_Color_Ground(clBlack);
+    P->Set_Color_Panel_On(Floating_Panel_On);
     P->Set_Color_Panel_Off(Blue_Grey);
     if (Kind == TPanel_Kind::Get_File)
       P->Set_Cursor(crSizeAll);
@@ -49,15 +46,15 @@ TKw_Panel_V1* Panel(TWinControl* Parent, int L, int T, int W, int H, TPanel_Kind
     P->Set_Movable(false);
     P->Set_Rounded(false);
     P->Set_Cadre_Width(0);
-    P->Set_Color_Ground(Black);
-    P->Set_Color_Panel_On(11378304);
+    P->Set_Color_Ground(clBlack);
+    P->Set_Color_Panel_On(Command_Panel_On);
     P->Set_Color_Panel_Off(Blue_Grey);
     break;
   case TPanel_Kind::Inner:
     P->Set_Rounded(false);
     P->Set_Cadre_Visible(true);
     P->Set_Cadre_Width(1);
-    P->Set_Color_Cadre(White);
+    P->Set_Color_Cadre(clWhite);
     P->Set_Color_Ground(Blue_Grey);
     P->Set_Color_Panel_On(Blue_Grey);
     P->Set_Color_Panel_Off(Blue_Grey);
@@ -86,7 +83,7 @@ TLabel* Label(TWinControl* Parent, int L, int T, const std::string& Caption,
   Lbl->Set_ParentColor(false);
   Lbl->Set_Color(Blue_Grey);
   Lbl->Font->Set_Name("MS Sans Serif");
-  Lbl->Font->Set_Color(White);
+  Lbl->Font->Set_Color(clWhite);
   Lbl->Font->Set_Height(Kind == TLabel_Kind::Plain ? -13 : -16);
   if (Kind == TLabel_Kind::Title_Underlined)
     Lbl->Font->Set_Style(TFontStyles{fsBold, fsUnderline});
@@ -112,14 +109,14 @@ TButton* Command_Button(TWinControl* Parent, int L, int T, int W, int H, const s
   B->Set_Caption_Pos(T_Inside);
   B->Set_Caption_Yofs(-2);
   B->Caption_Font()->Set_Name(Font_Name);
-  B->Set_Caption_Color(White);
+  B->Set_Caption_Color(clWhite);
   B->Set_Caption_Height(-16);
   B->Set_Image_Visible(false);
-  B->Set_Color_Button_On(9463136);
-  B->Set_Color_Button_Off(9463136);
-  B->Set_Color_MOver(9463136);
-  B->Set_Color_BorderTL(14734032);
-  B->Set_Color_BorderBR(8217936);
+  B->Set_Color_Button_On(Button_Blue);
+  B->Set_Color_Button_Off(Button_Blue);
+  B->Set_Color_MOver(Button_Blue);
+  B->Set_Color_BorderTL(Button_Light_Edge);
+  B->Set_Color_BorderBR(Button_Dark_Edge);
   B->Set_Color_Ground(Blue_Grey);
   B->Set_Rounded(true);
   B->Set_NbPixRounded(5);
@@ -156,7 +153,7 @@ TKw_Button_V1* Check_Button(TWinControl* Parent, int L, int T, int W, int H,
   B->Set_Caption(Caption);
   B->Set_Caption_Pos(T_right);
   B->Set_Caption_Yofs(-2);
-  B->Set_Caption_Color(White);
+  B->Set_Caption_Color(clWhite);
   B->Set_Caption_Height(-14);
   B->Set_Color_Button_On(Blue_Grey);
   B->Set_Color_Button_Off(Blue_Grey);
@@ -188,7 +185,7 @@ TKw_Value_Button_V1* Value_Button(TWinControl* Parent, int L, int T, int W, int 
   B->Set_Zoom_Factor(5);
   B->Set_Marge(2);
   B->Set_Caption_Pos(Kw_Value_Button_V2::T_Left);
-  B->Set_Edit_Color(White);
+  B->Set_Edit_Color(clWhite);
   return B;
 }
 
@@ -196,7 +193,7 @@ TKw_Value_Button_V1* Value_Button(TWinControl* Parent, int L, int T, int W, int 
 
 void TMain_Scr::Create_Design() {
   Set_Caption("RQMView");
-  Set_Color(Black);
+  Set_Color(clBlack);
   Font->Set_Name("Tahoma");
   Font->Set_Height(-11);
   SetBounds(0, 0, 920, 933);
@@ -300,9 +297,9 @@ void TMain_Scr::Create_Design() {
   Pnl_Load_Bar = Panel(Pnl_Load, 20, 62, 352, 20, TPanel_Kind::Inner, true);
   Pnl_Load_Done = Panel(Pnl_Load_Bar, 1, 1, 0, 18, TPanel_Kind::Inner, true);
   Pnl_Load_Done->Set_Cadre_Visible(false);
-  Pnl_Load_Done->Set_Color_Panel_Off(9463136);
-  Pnl_Load_Done->Set_Color_BorderTL(9463136);
-  Pnl_Load_Done->Set_Color_BorderBR(9463136);
+  Pnl_Load_Done->Set_Color_Panel_Off(Button_Blue);
+  Pnl_Load_Done->Set_Color_BorderTL(Button_Blue);
+  Pnl_Load_Done->Set_Color_BorderBR(Button_Blue);
   Lbl_Load_Amount = Label(Pnl_Load, 0, 90, "");
   Btn_Load_Cancel = Push_Button(Pnl_Load, 307, 120, 80, 25, "Cancel", true, true);
   Btn_Load_Cancel->Set_OnChange_State([](TObject*) { Btn_Load_CancelChange_State(); });

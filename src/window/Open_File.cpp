@@ -46,7 +46,7 @@ void Load_Picked_File(int32_t Former_Cmd_Ctrl) {
   F->Lbl_Current_File->Set_Caption("Current file :" + Path_And_File_NameExt);
   F->Btn_Display_IQ_Values->Set_Visible(true);
   F->Btn_IQ_File_Info->Set_Visible(true);
-  Cmd_Ctrl = 2;
+  Cmd_Ctrl = Cmd_Ctrl_File_Info;
   XY_Graph->Set_Visible(false);
   XY_Graph->Remove_All();
   Update_Button_Value();
@@ -59,7 +59,7 @@ void Open_Acquisition_File(const std::string& Path) {
   Saved_Last_Used_FileName = Last_Used_FileName;
   Saved_Last_Used_Directory = Last_Used_Directory;
   const int32_t Former_Cmd_Ctrl = Cmd_Ctrl;
-  Cmd_Ctrl = 0;
+  Cmd_Ctrl = Cmd_Ctrl_No_File;
   Update_Button_Value();
   std::string Directory = Full.parent_path().string();
   if (Directory.empty())

@@ -24,7 +24,7 @@ void Show_Panel(TKw_Panel_V1* Panel) {
     Current_Open_Panel[Current_Open_Panel_Indice] = Panel;
   }
   Bring_Back(Panel);
-  Exit_Panel = 0;
+  Exit_Panel = Exit_Panel_None;
 }
 
 void Hide_Panel(TKw_Panel_V1* Panel) {
@@ -36,7 +36,7 @@ void Hide_Panel(TKw_Panel_V1* Panel) {
   Current_Open_Panel_Indice -= 1;
   if (Current_Open_Panel_Indice > 0) {
     Bring_Back(Current_Open_Panel[Current_Open_Panel_Indice]);
-    Exit_Panel = 0;
+    Exit_Panel = Exit_Panel_None;
   }
 }
 
@@ -45,9 +45,9 @@ void Wait_For_Exit_Panel() {
   struct TDone {
     ~TDone() { --Waiting; }
   } Done;
-  Application->Wait_Until([] { return Exit_Panel != 0 || Waits_Ended; });
-  if (Waits_Ended && Exit_Panel == 0)
-    Exit_Panel = 2;
+  Application->Wait_Until([] { return Exit_Panel != Exit_Panel_None || Waits_Ended; });
+  if (Waits_Ended && Exit_Panel == Exit_Panel_None)
+    Exit_Panel = Exit_Panel_Cancelled;
 }
 
 void Begin_Panel_Waits() {
@@ -56,8 +56,8 @@ void Begin_Panel_Waits() {
 
 void End_Panel_Waits() {
   Waits_Ended = true;
-  if (Exit_Panel == 0)
-    Exit_Panel = 2;
+  if (Exit_Panel == Exit_Panel_None)
+    Exit_Panel = Exit_Panel_Cancelled;
 }
 
 bool A_Panel_Waits() {

@@ -15,6 +15,7 @@
 #include "window/Info.h"
 #include "window/Load_Progress.h"
 #include "window/Open_File.h"
+#include "window/Palette.h"
 #include "window/Panels.h"
 #include "window/Window_Place.h"
 
@@ -76,7 +77,7 @@ void TMain_Scr::GoInitialize(TObject* Sender, bool& Done) {
   const int Min_Width = Pnl_GetFile->Left() + Pnl_GetFile->Width() + Panel_Border;
   const int Min_Height = Pnl_GetFile->Top() + Pnl_GetFile->Height() + Panel_Border;
   Place_Window(this, Read_Cfg_File(), Min_Width, Min_Height);
-  Cmd_Ctrl = 0;
+  Cmd_Ctrl = Cmd_Ctrl_No_File;
   Current_Open_Panel_Indice = 0;
   Application->OnIdle = nullptr;
   Done = true;
@@ -116,19 +117,19 @@ void TMain_Scr::Pnl_GetFileResize_Panel(TObject* Sender) {
 void TMain_Scr::Btn_Pnl_GetFile_AcceptChange_State(TObject* Sender) {
   (void)Sender;
   Btn_Pnl_GetFile_Accept->Set_Status(Btn_Off);
-  Exit_Panel = 1;
+  Exit_Panel = Exit_Panel_Accepted;
 }
 
 void TMain_Scr::Btn_Pnl_GetFile_CancelChange_State(TObject* Sender) {
   (void)Sender;
   Btn_Pnl_GetFile_Cancel->Set_Status(Btn_Off);
-  Exit_Panel = 2;
+  Exit_Panel = Exit_Panel_Cancelled;
 }
 
 void TMain_Scr::Btn_Pnl_Info_AcceptChange_State(TObject* Sender) {
   (void)Sender;
   Btn_Pnl_Info_Accept->Set_Status(Btn_Off);
-  Exit_Panel = 1;
+  Exit_Panel = Exit_Panel_Accepted;
 }
 
 void TMain_Scr::Btn_Saved_Info_CloseChange_State(TObject* Sender) {

@@ -12,6 +12,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/Memo.h"
 #include "platform/system/Text_Format.h"
+#include "window/Palette.h"
 #include "window/Saved_Info_Text.h"
 #include "window/Tarnel_Main.h"
 
@@ -57,7 +58,7 @@ void Show_Doppler_Profile() {
   XY_Graph->Set_Legende_X("Gate");
   XY_Graph->Set_Legende_Y(Frequencies ? "Hz" : "rad");
   if (!X.empty())
-    XY_Graph->Plot(X.data(), Y.data(), int32_t(X.size()), 1, 16711680);
+    XY_Graph->Plot(X.data(), Y.data(), int32_t(X.size()), 1, Doppler_Curve_Color);
 }
 
 } // namespace
@@ -74,21 +75,21 @@ void Update_Button_Value() {
   Set_Range_And_Value(F->Btn_No_Gate, Acqui_IQ_Nb_Gates, Selected_Gate);
   Set_Range_And_Value(F->Btn_No_Block, Nb_Blocks, Selected_Block);
 
-  if (Show_Mode >= 1 && Show_Mode <= 3) {
-    Set_On(F->Btn_Show_emission, Show_Mode == 1);
-    Set_On(F->Btn_Show_Gate, Show_Mode == 2);
-    Set_On(F->Btn_Show_Doppler, Show_Mode == 3);
+  if (Show_Mode >= Show_Mode_Emission && Show_Mode <= Show_Mode_Doppler) {
+    Set_On(F->Btn_Show_emission, Show_Mode == Show_Mode_Emission);
+    Set_On(F->Btn_Show_Gate, Show_Mode == Show_Mode_Gate);
+    Set_On(F->Btn_Show_Doppler, Show_Mode == Show_Mode_Doppler);
   }
   // A profile spans every emission and every gate of the block; a count of 0 leaves nothing to
   // choose.
-  F->Btn_No_Emi->Set_Disabled(Show_Mode == 3 || Acqui_IQ_Nprf < 1);
-  F->Btn_No_Gate->Set_Disabled(Show_Mode == 3 || Acqui_IQ_Nb_Gates < 1);
+  F->Btn_No_Emi->Set_Disabled(Show_Mode == Show_Mode_Doppler || Acqui_IQ_Nprf < 1);
+  F->Btn_No_Gate->Set_Disabled(Show_Mode == Show_Mode_Doppler || Acqui_IQ_Nb_Gates < 1);
   const std::vector<std::string>& Saved_Files =
-      Show_Mode == 3 ? Doppler_File_Structure() : IQ_Files_Structure();
+      Show_Mode == Show_Mode_Doppler ? Doppler_File_Structure() : IQ_Files_Structure();
   if (F->Memo_info->Lines() != Saved_Files)
     F->Memo_info->Set_Lines(Saved_Files);
-  Set_On(F->Btn_Save_Binary, (Save_Mode & 0x10) != 0);
-  Set_On(F->Btn_Save_ASCII, (Save_Mode & 0x20) != 0);
+  Set_On(F->Btn_Save_Binary, (Save_Mode & Save_Mode_Binary) != 0);
+  Set_On(F->Btn_Save_ASCII, (Save_Mode & Save_Mode_Text) != 0);
 
   Set_Text(F->Lbl_Nb_Blocks, std::to_string(Nb_Blocks));
   Set_Text(F->Lbl_Nb_PRF, std::to_string(Acqui_IQ_Nprf) + " emissions");
@@ -106,7 +107,7 @@ void Update_Button_Value() {
   F->Btn_IQ_File_Info->Set_Visible(true);
   F->Lbl_Current_File->Set_Visible(true);
   switch (Cmd_Ctrl) {
-  case 0:
+  case Cmd_Ctrl_No_File:
     F->Btn_Display_IQ_Values->Set_Visible(false);
     Set_On(F->Btn_Display_IQ_Values, false);
     F->Btn_IQ_File_Info->Set_Visible(false);
@@ -115,13 +116,13 @@ void Update_Button_Value() {
     F->Pnl_IQ_Display->Set_Visible(false);
     F->Pnl_IQ_File_Info->Set_Visible(false);
     break;
-  case 1:
+  case Cmd_Ctrl_Display:
     Set_On(F->Btn_Display_IQ_Values, true);
     Set_On(F->Btn_IQ_File_Info, false);
     F->Pnl_IQ_Display->Set_Visible(true);
     F->Pnl_IQ_File_Info->Set_Visible(false);
     break;
-  case 2:
+  case Cmd_Ctrl_File_Info:
     Set_On(F->Btn_Display_IQ_Values, false);
     Set_On(F->Btn_IQ_File_Info, true);
     F->Pnl_IQ_Display->Set_Visible(false);
@@ -135,14 +136,14 @@ void Update_Button_Value() {
 void Show_Curves() {
   XY_Graph->Set_Visible(true);
   XY_Graph->Remove_All();
-  if (Show_Mode == 3) {
+  if (Show_Mode == Show_Mode_Doppler) {
     Show_Doppler_Profile();
     return;
   }
   XY_Graph->Set_Titre("");
   XY_Graph->Set_Legende_X("");
   XY_Graph->Set_Legende_Y("");
-  if (Show_Mode != 1 && Show_Mode != 2)
+  if (Show_Mode != Show_Mode_Emission && Show_Mode != Show_Mode_Gate)
     return;
   // A file without samples leaves the graph empty, not showing an earlier file's series.
   const int32_t N = Nb_Values_On_Display();
@@ -155,13 +156,13 @@ void Show_Curves() {
   // A series is never longer than the extracted one.
   if (Val_I.size() < size_t(N) + 1 || Val_Q.size() < size_t(N) + 1)
     return;
-  XY_Graph->Plot(&Xvalues[1], &Val_I[1], N, 1, 16711680);
-  XY_Graph->Plot(&Xvalues[1], &Val_Q[1], N, 2, 255);
+  XY_Graph->Plot(&Xvalues[1], &Val_I[1], N, 1, I_Curve_Color);
+  XY_Graph->Plot(&Xvalues[1], &Val_Q[1], N, 2, Q_Curve_Color);
 }
 
 void Extract_Selected_Series() {
   const bool Usable = Check_Selections();
-  if (Show_Mode == 3)
+  if (Show_Mode == Show_Mode_Doppler)
     Get_Doppler_Values();
   else if (Usable)
     Get_IQ_Values();

@@ -59,7 +59,7 @@ protected:
     TRqm_Writer W;
     W.Param(6, Periode_us).Emissions(16).Gates(4).Sample_Fn(Quarter_Turns);
     ASSERT_EQ(Load(W.Profiles(2)), 0);
-    Show_Mode = 3;
+    Show_Mode = Show_Mode_Doppler;
     Selected_Block = 2;
     Get_Doppler_Values();
     ASSERT_EQ(Doppler_Values.size(), 4u);

@@ -33,7 +33,7 @@ protected:
       return Pairs[G - 1];
     });
     ASSERT_EQ(Load(W.Profiles(1)), 0);
-    Show_Mode = 1;
+    Show_Mode = Show_Mode_Emission;
     Selected_Block = Selected_Emi = 1;
     Get_IQ_Values();
     Last_Used_Directory = Dir.string();
@@ -54,7 +54,7 @@ const std::string Asc_Bytes = "1\t-1\r\n0\t0\r\n-32768\t32767\r\n";
 } // namespace
 
 TEST_F(TExport_Test, BothFilesByteForByte) {
-  Save_Mode = 0x30;
+  Save_Mode = Save_Mode_Binary | Save_Mode_Text;
   Answer = Path("run1.rqm");
   Save_IQ_Values_On_File();
   EXPECT_EQ(Dialog_Dir, Dir.string());
@@ -103,7 +103,7 @@ TEST_F(TExport_Test, SaveModeChoosesTheFilesAndTheNameGivesTheStem) {
 }
 
 TEST_F(TExport_Test, NoFileTypeAsksForOneAndOpensNoDialog) {
-  Save_Mode = 0x01;
+  Save_Mode = Save_Range_All;
   Answer = Path("x.rqm");
   Save_IQ_Values_On_File();
   EXPECT_EQ(Dialogs, 0);
@@ -116,7 +116,7 @@ TEST_F(TExport_Test, NoFileTypeAsksForOneAndOpensNoDialog) {
 }
 
 TEST_F(TExport_Test, CancelledDialogWritesAndShowsNothing) {
-  Save_Mode = 0x30;
+  Save_Mode = Save_Mode_Binary | Save_Mode_Text;
   Answer.clear();
   Save_IQ_Values_On_File();
   EXPECT_EQ(Dialogs, 1);
@@ -131,7 +131,7 @@ TEST_F(TExport_Test, OtherShowModeCreatesEmptyFiles) {
     if (!Samples) {
       ASSERT_EQ(Load(TRqm_Writer().Emissions(0).Gates(3).Profiles(2), "empty.rqm"), 0);
     }
-    Save_Mode = 0x30;
+    Save_Mode = Save_Mode_Binary | Save_Mode_Text;
     Show_Mode = 0;
     Answer = Path("e.rqm");
     Messages.clear();
@@ -163,7 +163,7 @@ TEST_F(TExport_Test, NothingToSaveWhenTheLoadedFileHoldsNoSamples) {
     SCOPED_TRACE(C.Name);
     // The example's series is extracted first: none of it may leave as the new file's.
     ASSERT_EQ(Load(TRqm_Writer().Emissions(2).Gates(3).Profiles(1), "good.rqm"), 0);
-    Show_Mode = 1;
+    Show_Mode = Show_Mode_Emission;
     Selected_Block = Selected_Emi = 1;
     Get_IQ_Values();
     if (C.Emissions < 0) {
@@ -173,7 +173,7 @@ TEST_F(TExport_Test, NothingToSaveWhenTheLoadedFileHoldsNoSamples) {
                 0);
     }
     Show_Mode = C.Mode;
-    Save_Mode = 0x30;
+    Save_Mode = Save_Mode_Binary | Save_Mode_Text;
     Last_Used_Directory = Dir.string();
     Answer = Path("z.rqm");
     Dialogs = 0;
@@ -190,7 +190,7 @@ TEST_F(TExport_Test, NothingToSaveWhenTheLoadedFileHoldsNoSamples) {
     EXPECT_FALSE(std::filesystem::exists(Path("z.ASC")));
   }
   // Without a file type that is said first, as always.
-  Save_Mode = 0x01;
+  Save_Mode = Save_Range_All;
   Messages.clear();
   Save_IQ_Values_On_File();
   ASSERT_EQ(Messages.size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(TExport_Test, NothingToSaveWhenTheLoadedFileHoldsNoSamples) {
 }
 
 TEST_F(TExport_Test, FailedWriteLeavesNoFileOpenAndNoTruncatedFile) {
-  Save_Mode = 0x30;
+  Save_Mode = Save_Mode_Binary | Save_Mode_Text;
   Answer = Path("f.rqm");
   int Writes = 0;
   // The text file's second line fails.

@@ -57,7 +57,7 @@ TEST_F(TExtract_Test, WalkUpdatesProfileSizeExceptForTheFirstBlock) {
     W.Profile(P);
   }
   ASSERT_EQ(Load(W), 0);
-  Show_Mode = 1;
+  Show_Mode = Show_Mode_Emission;
   Selected_Emi = 2;
   Nb_Bytes_In_Profile = -7;
   Selected_Block = 1;
@@ -77,7 +77,7 @@ TEST_F(TExtract_Test, ExtremeSamplesKeepTheirSign) {
     return G == 1 ? TRqm_Sample{int16_t(-32768), 32767} : TRqm_Sample{32767, int16_t(-32768)};
   });
   ASSERT_EQ(Load(W.Profiles(1)), 0);
-  Show_Mode = 1;
+  Show_Mode = Show_Mode_Emission;
   Selected_Block = Selected_Emi = 1;
   Get_IQ_Values();
   EXPECT_EQ(Val_I[1], -32768.0);
@@ -89,9 +89,9 @@ TEST_F(TExtract_Test, ExtremeSamplesKeepTheirSign) {
 TEST_F(TExtract_Test, ModeSwitchLeavesOldValuesAboveTheNewLength) {
   ASSERT_EQ(Load(TRqm_Writer().Emissions(2).Gates(6).Profiles(1)), 0);
   Selected_Block = Selected_Emi = Selected_Gate = 1;
-  Show_Mode = 1;
+  Show_Mode = Show_Mode_Emission;
   Get_IQ_Values();
-  Show_Mode = 2;
+  Show_Mode = Show_Mode_Gate;
   Get_IQ_Values();
   EXPECT_EQ(Val_I[2], Default_Sample(0, 2, 1).I);
   EXPECT_EQ(Val_I[3], Default_Sample(0, 1, 3).I) << "left from the emission series";
@@ -153,7 +153,7 @@ TEST_F(TExtract_Test, SelectionsAreBroughtIntoRange) {
 
 TEST_F(TExtract_Test, LongSeriesAreNeverCutShort) {
   ASSERT_EQ(Load(TRqm_Writer().Emissions(1).Gates(1500).Profiles(2)), 0);
-  Show_Mode = 1;
+  Show_Mode = Show_Mode_Emission;
   Selected_Block = 2;
   Selected_Emi = 1;
   Get_IQ_Values();

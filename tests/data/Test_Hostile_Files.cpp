@@ -280,7 +280,7 @@ TEST_F(THostile_Files_Test, FileCutInsideItsLastProfileShowsTheBlocksBefore) {
   Path_And_File_NameExt = Path("cut.rqm");
   ASSERT_EQ(Read_File(), 0);
   ASSERT_EQ(Nb_Blocks, 2);
-  Show_Mode = 1;
+  Show_Mode = Show_Mode_Emission;
   Selected_Block = 2;
   Selected_Emi = 3;
   Get_IQ_Values();

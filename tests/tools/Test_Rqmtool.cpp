@@ -96,7 +96,7 @@ TEST_F(TRqmtool_Test, SampleLoadsAndLooksLikeFlow) {
 
   // At the centre of the vessel the phase turns from emission to emission: the I/Q point
   // circles, so I takes both signs; the series are not constant.
-  Show_Mode = 2;
+  Show_Mode = Show_Mode_Gate;
   Selected_Block = 5;
   Selected_Gate = 26;
   Get_IQ_Values();

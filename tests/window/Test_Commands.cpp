@@ -23,7 +23,7 @@ TEST_F(Commands, FileInfoLabelsAndValueButtons) {
   Selected_Block = 7;
   Selected_Emi = 64;
   Selected_Gate = 2;
-  Cmd_Ctrl = 2;
+  Cmd_Ctrl = Cmd_Ctrl_File_Info;
   Update_Button_Value();
   TMain_Scr* F = Form;
   EXPECT_EQ(F->Lbl_Nb_Blocks->Caption(), "100");
@@ -45,7 +45,7 @@ TEST_F(Commands, FileInfoLabelsAndValueButtons) {
   EXPECT_EQ(F->Btn_IQ_File_Info->Status(), Btn_On);
   EXPECT_EQ(F->Btn_Display_IQ_Values->Status(), Btn_Off);
 
-  Cmd_Ctrl = 0;
+  Cmd_Ctrl = Cmd_Ctrl_No_File;
   Update_Button_Value();
   EXPECT_FALSE(F->Btn_Display_IQ_Values->Visible());
   EXPECT_FALSE(F->Lbl_Current_File->Visible());
@@ -54,22 +54,22 @@ TEST_F(Commands, FileInfoLabelsAndValueButtons) {
 
 TEST_F(Commands, SaveButtonsToggleTheirBits) {
   Start();
-  Cmd_Ctrl = 1;
+  Cmd_Ctrl = Cmd_Ctrl_Display;
   Update_Button_Value();
   const int32_t Before = Save_Mode;
   Click(Form->Btn_Save_Binary);
   EXPECT_EQ(Save_Mode, Before ^ 0x10);
-  EXPECT_EQ(Form->Btn_Save_Binary->Status(), (Save_Mode & 0x10) ? Btn_On : Btn_Off);
+  EXPECT_EQ(Form->Btn_Save_Binary->Status(), (Save_Mode & Save_Mode_Binary) ? Btn_On : Btn_Off);
   Click(Form->Btn_Save_Binary);
   EXPECT_EQ(Save_Mode, Before);
   Click(Form->Btn_Save_ASCII);
   EXPECT_EQ(Save_Mode, Before ^ 0x20);
-  EXPECT_EQ(Form->Btn_Save_ASCII->Status(), (Save_Mode & 0x20) ? Btn_On : Btn_Off);
+  EXPECT_EQ(Form->Btn_Save_ASCII->Status(), (Save_Mode & Save_Mode_Text) ? Btn_On : Btn_Off);
 }
 
 TEST_F(Commands, InfoOnSaveShowsTheStructureAndContinueHidesIt) {
   Start();
-  Cmd_Ctrl = 1;
+  Cmd_Ctrl = Cmd_Ctrl_Display;
   Update_Button_Value();
   Click(Form->Btn_Info_On_Save);
   EXPECT_TRUE(Form->Pnl_Saved_Info->Visible());

@@ -127,7 +127,8 @@ TEST_F(Repeated_Loads, FiveHundredGetFilesHoldOneProfileArea) {
       // Now and then the series too, so that the graph is used along with the reader.
       if (Loads % 9 == 0) {
         Click(F->Btn_Display_IQ_Values);
-        ASSERT_EQ(XY_Graph->XY_Curves(1).Nbpts, Show_Mode == 1 ? Acqui_IQ_Nb_Gates : Acqui_IQ_Nprf);
+        ASSERT_EQ(XY_Graph->XY_Curves(1).Nbpts,
+                  Show_Mode == Show_Mode_Emission ? Acqui_IQ_Nb_Gates : Acqui_IQ_Nprf);
         ++Displays;
       }
       break;

@@ -25,7 +25,7 @@ TEST_F(Sample_Picture, GraphOfASampleSeries) {
   Path_And_File_NameExt = Path;
   ASSERT_EQ(Read_File(), 0);
   std::filesystem::remove(Path);
-  Show_Mode = 2;
+  Show_Mode = Show_Mode_Gate;
   Selected_Block = 2;
   Selected_Gate = 32;
   ASSERT_TRUE(Check_Selections());

@@ -237,7 +237,7 @@ TEST_F(Viewer, RejectedAndUnreadableFilesKeepTheLoadedOne) {
   EXPECT_EQ(Ptr_Mem_Pro_Base, Loaded);
 
   // A read that fails: the error is shown, the panel closes, the command area comes back.
-  Cmd_Ctrl = 2;
+  Cmd_Ctrl = Cmd_Ctrl_File_Info;
   TMessage_Recorder Recorder;
   Get_File([&] {
     Click_File("sample.rqm");
@@ -293,12 +293,12 @@ TEST_F(Viewer, AFileWithoutSamplesShowsAndSavesNothingOfTheFileBefore) {
     SCOPED_TRACE(std::string(C.Stem) + " in show mode " + std::to_string(C.Show_Mode));
     Load("sample");
     Click(F->Btn_Display_IQ_Values);
-    Click(C.Show_Mode == 1 ? F->Btn_Show_emission : F->Btn_Show_Gate);
+    Click(C.Show_Mode == Show_Mode_Emission ? F->Btn_Show_emission : F->Btn_Show_Gate);
     ASSERT_GT(Curve_Y(1).size(), 0u);
 
     Load(C.Stem);
     Click(F->Btn_Display_IQ_Values);
-    Click(C.Show_Mode == 1 ? F->Btn_Show_emission : F->Btn_Show_Gate);
+    Click(C.Show_Mode == Show_Mode_Emission ? F->Btn_Show_emission : F->Btn_Show_Gate);
     EXPECT_EQ(Show_Mode, C.Show_Mode);
     EXPECT_TRUE(XY_Graph->Visible());
     EXPECT_EQ(XY_Graph->XY_Curves(1).Ptr_X, nullptr) << "no I curve";

@@ -25,7 +25,7 @@ QString Resource_Path(const std::string& Name) {
 
 } // namespace
 
-TBitmap::TBitmap() : Canvas(new TCanvas(&FImage)), FCanvas(Canvas) {}
+TBitmap::TBitmap() = default;
 
 void TBitmap::Set_Size(int Width, int Height) {
   QImage Resized(std::max(Width, 0), std::max(Height, 0), QImage::Format_ARGB32_Premultiplied);

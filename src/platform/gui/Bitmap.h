@@ -18,12 +18,16 @@ public:
 };
 
 class TBitmap : public TObject {
+  // Declared first: Canvas draws into FImage and points into FCanvas.
+  QImage FImage;
+  std::unique_ptr<TCanvas> FCanvas = std::make_unique<TCanvas>(&FImage);
+
 public:
   TBitmap();
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
 
-  TCanvas* const Canvas;
+  TCanvas* const Canvas = FCanvas.get();
 
   int Width() const { return FImage.width(); }
   int Height() const { return FImage.height(); }
@@ -46,8 +50,6 @@ public:
   const QImage& Image() const { return FImage; }
 
 private:
-  QImage FImage;
-  std::unique_ptr<TCanvas> FCanvas;
   bool FTransparent = false;
   std::optional<TColor> FTransparent_Color;
 };

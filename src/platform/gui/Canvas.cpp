@@ -28,9 +28,7 @@ TPattern Pattern_Of(TPenStyle Style) {
 
 } // namespace
 
-TCanvas::TCanvas(QImage* Image)
-    : Pen(new TPen), Brush(new TBrush), Font(new TFont), FImage(Image), FPen(Pen), FBrush(Brush),
-      FFont(Font) {}
+TCanvas::TCanvas(QImage* Image) : FImage(Image) {}
 
 void TCanvas::Changed() {
   if (OnChange)

@@ -16,15 +16,20 @@
 class TBitmap;
 
 class TCanvas : public TObject {
+  // Declared first: Pen, Brush and Font point into them.
+  std::unique_ptr<TPen> FPen = std::make_unique<TPen>();
+  std::unique_ptr<TBrush> FBrush = std::make_unique<TBrush>();
+  std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
+
 public:
   // Draws into Image, which the owner keeps alive and may reallocate in place.
   explicit TCanvas(QImage* Image);
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
-  TPen* const Pen;
-  TBrush* const Brush;
-  TFont* const Font;
+  TPen* const Pen = FPen.get();
+  TBrush* const Brush = FBrush.get();
+  TFont* const Font = FFont.get();
   // Raised after every drawing operation; the owner shows the change.
   TNotifyEvent OnChange;
 
@@ -58,9 +63,6 @@ private:
   void Changed();
 
   QImage* FImage;
-  std::unique_ptr<TPen> FPen;
-  std::unique_ptr<TBrush> FBrush;
-  std::unique_ptr<TFont> FFont;
   TPoint FPen_Pos;
   // Position along the current dash pattern; restarts at MoveTo and with each polyline.
   int FStyle_Pos = 0;

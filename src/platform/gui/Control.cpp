@@ -47,8 +47,7 @@ QPoint Delivered_Position(TControl& Control, const QMouseEvent* Event) {
 
 } // namespace
 
-TControl::TControl(QWidget* AOwner)
-    : QWidget(AOwner), Font(new TFont), FOwner(AOwner), FFont(Font) {
+TControl::TControl(QWidget* AOwner) : QWidget(AOwner), FOwner(AOwner) {
   setMouseTracking(true);
   // Owned but without a parent: not on screen yet.
   setVisible(false);
@@ -83,18 +82,16 @@ void TControl::Apply_Visibility() {
 }
 
 void TControl::Set_Visible(bool Value) {
-  if (Value == FVisible)
+  if (!Store_Changed(FVisible, Value))
     return;
-  FVisible = Value;
   Apply_Visibility();
   if (Value)
     Invalidate();
 }
 
 void TControl::Set_Parent(TWinControl* Value) {
-  if (Value == FParent)
+  if (!Store_Changed(FParent, Value))
     return;
-  FParent = Value;
   setParent(Value ? static_cast<QWidget*>(Value) : FOwner);
   if (Value) {
     if (FParent_Color)
@@ -145,18 +142,14 @@ void TControl::SendToBack() {
 }
 
 void TControl::Set_Cursor(TCursor Value) {
-  if (Value == FCursor)
+  if (!Store_Changed(FCursor, Value))
     return;
-  FCursor = Value;
   setCursor(QCursor(Cursor_Shape(Value)));
 }
 
 void TControl::Set_Color(TColor Value) {
   FParent_Color = false;
-  if (Value == FColor)
-    return;
-  FColor = Value;
-  Invalidate();
+  Store_Invalidate(FColor, Value);
 }
 
 void TControl::Set_Hint(const std::string& Value) {

@@ -12,6 +12,7 @@
 #include "platform/gui/Colors.h"
 #include "platform/gui/Cursors.h"
 #include "platform/gui/Font.h"
+#include "platform/gui/Property.h"
 #include "platform/gui/Types.h"
 
 #include <QImage>
@@ -22,6 +23,9 @@
 class TWinControl;
 
 class TControl : public QWidget, public TObject {
+  // Declared first: Font points into it.
+  std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
+
 public:
   // The control belongs to AOwner (may be null) and shows once a parent is set.
   explicit TControl(QWidget* AOwner);
@@ -70,7 +74,7 @@ public:
   void Set_ParentColor(bool Value) { FParent_Color = Value; }
   bool ParentFont() const { return FParent_Font; }
   void Set_ParentFont(bool Value) { FParent_Font = Value; }
-  TFont* const Font;
+  TFont* const Font = FFont.get();
   const std::string& Hint() const { return FHint; }
   void Set_Hint(const std::string& Value);
   bool ShowHint() const { return FShow_Hint; }
@@ -112,6 +116,15 @@ protected:
   virtual bool Is_Windowed() const { return false; }
   // A form shows without a parent.
   virtual bool Is_Top_Level() const { return false; }
+  // Property setters whose new value shows at once, or with the next paint.
+  template <class T> void Store_Repaint(T& Field, const std::type_identity_t<T>& Value) {
+    if (Store_Changed(Field, Value))
+      Repaint();
+  }
+  template <class T> void Store_Invalidate(T& Field, const std::type_identity_t<T>& Value) {
+    if (Store_Changed(Field, Value))
+      Invalidate();
+  }
   // Gives the control a surface and returns the canvas that draws on it.
   TCanvas* Use_Surface(bool Erase_With_Color);
   bool Has_Surface() const { return FSurface != nullptr; }
@@ -143,7 +156,6 @@ private:
   TColor FColor = clBtnFace;
   bool FParent_Color = true;
   bool FParent_Font = true;
-  std::unique_ptr<TFont> FFont;
   std::string FHint;
   bool FShow_Hint = false;
   std::unique_ptr<TSurface> FSurface;

@@ -130,17 +130,13 @@ void TEdit::Set_Text(const std::string& Value) {
 }
 
 void TEdit::Set_BorderStyle(TBorderStyle Value) {
-  if (Value == FBorder_Style)
-    return;
-  FBorder_Style = Value;
-  Apply_Frame();
+  if (Store_Changed(FBorder_Style, Value))
+    Apply_Frame();
 }
 
 void TEdit::Set_Ctl3D(bool Value) {
-  if (Value == FCtl3D)
-    return;
-  FCtl3D = Value;
-  Apply_Frame();
+  if (Store_Changed(FCtl3D, Value))
+    Apply_Frame();
 }
 
 bool TEdit::ReadOnly() const {
@@ -214,7 +210,7 @@ TEdit::TKey_Route TEdit::Key_Hooks(QKeyEvent* Event, QString& Passed_Text) {
   for (char32_t Character : Typed.toUcs4()) {
     char32_t Key_Char = Character;
     // The Delete key types no character on the platform: it edits as a key.
-    if (Key_Char == 0x7F) {
+    if (Key_Char == Char_Delete) {
       Passed_Text += QString::fromUcs4(&Key_Char, 1);
       continue;
     }

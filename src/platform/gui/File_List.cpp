@@ -33,17 +33,13 @@ void TFileListBox::Set_Directory(const std::string& Value) {
 }
 
 void TFileListBox::Set_Mask(const std::string& Value) {
-  if (Value == FMask)
-    return;
-  FMask = Value;
-  Fill();
+  if (Store_Changed(FMask, Value))
+    Fill();
 }
 
 void TFileListBox::Set_ShowGlyphs(bool Value) {
-  if (Value == FShow_Glyphs)
-    return;
-  FShow_Glyphs = Value;
-  Fill();
+  if (Store_Changed(FShow_Glyphs, Value))
+    Fill();
 }
 
 std::string TFileListBox::Item(int Index) const {

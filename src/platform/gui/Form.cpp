@@ -15,9 +15,8 @@ TForm::TForm(QWidget* AOwner) : TWinControl(AOwner) {
 }
 
 void TForm::Set_Caption(const std::string& Value) {
-  if (Value == FCaption)
+  if (!Store_Changed(FCaption, Value))
     return;
-  FCaption = Value;
   setWindowTitle(QString::fromStdString(Value));
 }
 

@@ -26,9 +26,8 @@ std::vector<std::string> Local_Files(const QMimeData* Data) {
 } // namespace
 
 void TForm::Set_KeyPreview(bool Value) {
-  if (Value == FKey_Preview)
+  if (!Store_Changed(FKey_Preview, Value))
     return;
-  FKey_Preview = Value;
   // Keys come from the window system to the window first, once each, then to the focused
   // control: the form looks at them there.
   if (!windowHandle())

@@ -4,9 +4,8 @@
 #include <QScreen>
 
 void TForm::Set_BorderIcons(TBorderIcons Value) {
-  if (Value == FBorder_Icons)
+  if (!Store_Changed(FBorder_Icons, Value))
     return;
-  FBorder_Icons = Value;
   // Changing the flags hides a window: show it again as it was.
   const bool Was_Shown = isVisible();
   Qt::WindowFlags Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;

@@ -1,14 +1,11 @@
 #include "platform/gui/Image.h"
 
-TImage::TImage(QWidget* AOwner) : TGraphicControl(AOwner), Picture(new TBitmap), FPicture(Picture) {
+TImage::TImage(QWidget* AOwner) : TGraphicControl(AOwner) {
   SetBounds(0, 0, 105, 105);
 }
 
 void TImage::Set_Transparent(bool Value) {
-  if (Value == FTransparent)
-    return;
-  FTransparent = Value;
-  Invalidate();
+  Store_Invalidate(FTransparent, Value);
 }
 
 void TImage::Paint() {

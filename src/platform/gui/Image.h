@@ -5,10 +5,13 @@
 #include "platform/gui/Graphic_Control.h"
 
 class TImage : public TGraphicControl {
+  // Declared first: Picture points into it.
+  std::unique_ptr<TBitmap> FPicture = std::make_unique<TBitmap>();
+
 public:
   explicit TImage(QWidget* AOwner);
 
-  TBitmap* const Picture;
+  TBitmap* const Picture = FPicture.get();
   // The bitmap's transparent colour lets the parent show through.
   bool Transparent() const { return FTransparent; }
   void Set_Transparent(bool Value);
@@ -19,6 +22,5 @@ protected:
   void Paint() override;
 
 private:
-  std::unique_ptr<TBitmap> FPicture;
   bool FTransparent = false;
 };

@@ -47,11 +47,10 @@ private:
 };
 
 TInput_Lock::TInput_Lock(TControl* Allowed, std::function<void()> On_Escape)
-    : FFilter(new TFilter(Allowed, std::move(On_Escape))) {
-  qApp->installEventFilter(FFilter);
+    : FFilter(std::make_unique<TFilter>(Allowed, std::move(On_Escape))) {
+  qApp->installEventFilter(FFilter.get());
 }
 
 TInput_Lock::~TInput_Lock() {
-  qApp->removeEventFilter(FFilter);
-  delete FFilter;
+  qApp->removeEventFilter(FFilter.get());
 }

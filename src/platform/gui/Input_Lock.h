@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class TControl;
 
@@ -18,5 +19,5 @@ public:
 
 private:
   class TFilter;
-  TFilter* FFilter;
+  std::unique_ptr<TFilter> FFilter;
 };

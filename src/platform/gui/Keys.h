@@ -26,6 +26,12 @@ constexpr uint16_t VK_INSERT = 45;
 constexpr uint16_t VK_DELETE = 46;
 constexpr uint16_t VK_F1 = 112;
 
+// Characters that keys type, as KeyPress handlers receive them.
+constexpr char32_t Char_Back = 8;
+constexpr char32_t Char_Return = 13;
+constexpr char32_t Char_Escape = 27;
+constexpr char32_t Char_Delete = 0x7F;
+
 // The virtual-key code of a Qt key: letters and digits are their upper-case characters;
 // 0 for keys without one.
 uint16_t Virtual_Key(int Qt_Key);

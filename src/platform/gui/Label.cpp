@@ -5,27 +5,20 @@ TLabel::TLabel(QWidget* AOwner) : TGraphicControl(AOwner) {
 }
 
 void TLabel::Set_Caption(const std::string& Value) {
-  if (Value == FCaption)
+  if (!Store_Changed(FCaption, Value))
     return;
-  FCaption = Value;
   if (FAuto_Size)
     Adjust_Bounds();
   Invalidate();
 }
 
 void TLabel::Set_AutoSize(bool Value) {
-  if (Value == FAuto_Size)
-    return;
-  FAuto_Size = Value;
-  if (FAuto_Size)
+  if (Store_Changed(FAuto_Size, Value) && FAuto_Size)
     Adjust_Bounds();
 }
 
 void TLabel::Set_Transparent(bool Value) {
-  if (Value == FTransparent)
-    return;
-  FTransparent = Value;
-  Invalidate();
+  Store_Invalidate(FTransparent, Value);
 }
 
 void TLabel::Adjust_Bounds() {
