@@ -16,7 +16,6 @@ class TDirectoryListBox;
 class TFileListBox;
 class TFilterComboBox;
 class TNew_Dir_Entry;
-class TBitmap;
 
 class TKw_Browse_V1 : public TKw_Button_V1 {
 public:
@@ -73,7 +72,6 @@ protected:
   TKw_Button_V1* FBtn_New_Dir = nullptr;
   // The name field and the folder picture over the directory list.
   std::unique_ptr<TNew_Dir_Entry> FNew_Dir_Entry;
-  TBitmap* FBitmap = nullptr;
   TColor FColor_Legende = 0xFFFFFF;
   bool FShowFilesList = true;
   std::string FSelected_Directory;

@@ -30,7 +30,7 @@ void Give_Form_Button_Look(TKw_Button_V1* Btn, const std::string& Caption) {
   Btn->Set_Caption_Pos(T_Inside);
   Btn->Set_Caption_Yofs(-2);
   Btn->Set_Caption_Height(-16);
-  Btn->Set_Caption_Color(0xFFFFFF);
+  Btn->Set_Caption_Color(clWhite);
 }
 
 TLabel* Make_Label(TKw_Browse_V1* Owner, TForm* Form, const std::string& Text, TColor Color) {
@@ -153,11 +153,10 @@ void TKw_Browse_V1::Create_Fiche_Browse() {
   // The layout hides the new-folder button while no folder is selected.
   FNew_Dir_Entry->OnChange_State = [this](TObject*) { Invalidate(); };
   TImage* Picture = FNew_Dir_Entry->Picture();
-  FBitmap = new TBitmap;
-  FBitmap->LoadFromResourceName("REPERTOIRE");
-  Picture->Picture->Assign(*FBitmap);
+  TBitmap Folder;
+  Folder.LoadFromResourceName("REPERTOIRE");
+  Picture->Picture->Assign(Folder);
   Picture->Picture_Changed();
-  FBitmap->Set_Size(0, 0);
 
   FFilesList->Set_ItemIndex(-1);
   FDriveList->Set_DirList(FDirectoryList);
@@ -223,8 +222,6 @@ void TKw_Browse_V1::Destroy_Fiche_Browse() {
   FFilesList = nullptr;
   FFilterList = nullptr;
   FBtn_New_Dir = nullptr;
-  delete FBitmap;
-  FBitmap = nullptr;
   delete Form;
 }
 

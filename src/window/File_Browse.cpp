@@ -12,6 +12,7 @@
 #include "platform/system/Files.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Paths.h"
+#include "window/Palette.h"
 #include "window/Tarnel_Main.h"
 
 #include <memory>
@@ -30,7 +31,7 @@ TImage* New_Dir_Bitmap = nullptr;
 
 namespace {
 
-constexpr TColor Lbl_Caption_Color = 0xFFFFFF;
+constexpr TColor Lbl_Caption_Color = clWhite;
 
 // One browse method for the life of the program; the window owns the controls.
 TBrowse_Method The_Browse_Method;
@@ -42,7 +43,7 @@ void Caption_Label(TLabel* Label, int Top, int Left, const std::string& Text) {
   Label->Set_Left(Left);
   Label->Set_Caption(Text);
   Label->Set_ParentColor(false);
-  Label->Set_Color(7358528);
+  Label->Set_Color(Blue_Grey);
   Label->Font->Set_Size(11);
   Label->Font->Set_Color(Lbl_Caption_Color);
   Label->Font_Changed();
