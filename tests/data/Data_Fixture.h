@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Rqm_Writer.h"
 #include "data/File_Uti.h"
 #include "data/Hooks.h"
+#include "data/Rqm_Writer.h"
 #include "data/Tarnel_Data.h"
 
 struct TShown_Message {

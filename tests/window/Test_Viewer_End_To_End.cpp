@@ -2,9 +2,9 @@
 // series, save them, cancel a second "Get file", close.
 #include "Window_Fixture.h"
 
-#include "Rqm_Writer.h"
 #include "controls/Kw_Value_Button_V2.h"
 #include "controls/XY_Graph_V4.h"
+#include "data/Rqm_Writer.h"
 #include "platform/gui/Directory_List.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/File_List.h"
