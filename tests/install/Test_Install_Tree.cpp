@@ -2,6 +2,8 @@
 // lands there with the desktop's own tools: the validator, the MIME database, the PNG headers.
 #include <gtest/gtest.h>
 
+#include "File_Bytes.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -60,11 +62,6 @@ std::string Find_Tool(const std::string& Name) {
       return Candidate.string();
   }
   return {};
-}
-
-std::string Read_All(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
 }
 
 #define REQUIRE_TOOL(Var, Name)                                                                    \
@@ -141,7 +138,7 @@ TEST_F(TInstall_Tree_Test, DesktopEntryIsValidAndNamesWhatWasInstalled) {
   EXPECT_EQ(Check.Out, "") << "errors, warnings or hints";
 
   std::map<std::string, std::string> Keys;
-  std::istringstream Lines(Read_All(Entry));
+  std::istringstream Lines(Bytes_Of(Entry));
   for (std::string Line; std::getline(Lines, Line);)
     if (const auto Eq = Line.find('='); Eq != std::string::npos)
       Keys[Line.substr(0, Eq)] = Line.substr(Eq + 1);
@@ -160,7 +157,7 @@ TEST_F(TInstall_Tree_Test, DesktopEntryIsValidAndNamesWhatWasInstalled) {
   const TRun Update =
       Run_Command(Quoted(Desktop_Database) + " " + Quoted(Data("applications").string()));
   ASSERT_EQ(Update.Status, 0) << Update.Out;
-  EXPECT_NE(Read_All(Data("applications/mimeinfo.cache"))
+  EXPECT_NE(Bytes_Of(Data("applications/mimeinfo.cache"))
                 .find(std::string(Mime_Type) + "=tarnel.desktop;"),
             std::string::npos);
 }
@@ -194,11 +191,11 @@ TEST_F(TInstall_Tree_Test, MimeDatabaseGivesRqmFilesTheirTypeByNameAndByContent)
   ASSERT_EQ(Update.Status, 0) << Update.Out;
   EXPECT_EQ(Update.Out.find("Error"), std::string::npos) << Update.Out;
 
-  EXPECT_NE(Read_All(Mime / "globs2").find(":" + std::string(Mime_Type) + ":*.rqm\n"),
+  EXPECT_NE(Bytes_Of(Mime / "globs2").find(":" + std::string(Mime_Type) + ":*.rqm\n"),
             std::string::npos)
-      << Read_All(Mime / "globs2");
-  EXPECT_NE(Read_All(Mime / "types").find(std::string(Mime_Type) + "\n"), std::string::npos);
-  const std::string Magic = Magic_At_Zero(Read_All(Mime / "magic"), Mime_Type);
+      << Bytes_Of(Mime / "globs2");
+  EXPECT_NE(Bytes_Of(Mime / "types").find(std::string(Mime_Type) + "\n"), std::string::npos);
+  const std::string Magic = Magic_At_Zero(Bytes_Of(Mime / "magic"), Mime_Type);
   EXPECT_EQ(Magic, "BIQUQEX");
 
   // A file the installed rqmtool writes is recognised by that magic.
@@ -206,14 +203,14 @@ TEST_F(TInstall_Tree_Test, MimeDatabaseGivesRqmFilesTheirTypeByNameAndByContent)
   const TRun Make = Run_Command(Quoted(Bin("rqmtool").string()) + " make-sample " +
                                 Quoted(Sample.string()) + " --blocks 1 --emissions 2 --gates 2");
   ASSERT_EQ(Make.Status, 0) << Make.Out;
-  EXPECT_EQ(Read_All(Sample).substr(0, 7), "BIQUQEX");
+  EXPECT_EQ(Bytes_Of(Sample).substr(0, 7), "BIQUQEX");
   fs::remove(Sample);
 }
 
 TEST_F(TInstall_Tree_Test, IconsHaveTheSizesTheirFoldersSay) {
   for (int Size : {16, 32, 48, 64, 128, 256}) {
     const std::string Folder = std::to_string(Size) + "x" + std::to_string(Size);
-    const std::string Png = Read_All(Data("icons/hicolor/" + Folder + "/apps/tarnel.png"));
+    const std::string Png = Bytes_Of(Data("icons/hicolor/" + Folder + "/apps/tarnel.png"));
     ASSERT_GE(Png.size(), 24u) << Folder;
     EXPECT_EQ(Png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << Folder;
     EXPECT_EQ(Png.substr(12, 4), "IHDR") << Folder;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Data_Fixture.h"
+#include "File_Bytes.h"
 
 #include <array>
 #include <cstdio>
@@ -32,10 +33,5 @@ protected:
     std::ifstream E(Err_File);
     R.Err.assign(std::istreambuf_iterator<char>(E), {});
     return R;
-  }
-
-  static std::string File_Bytes(const std::string& P) {
-    std::ifstream F(P, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(F), {});
   }
 };
