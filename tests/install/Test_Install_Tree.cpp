@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "File_Bytes.h"
+#include "Run_Command.h"
 
 #include <array>
 #include <cstdint>
@@ -23,11 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* Mime_Type = "application/x-rqm";
 
-struct TRun {
-  int Status;
-  std::string Out; // stdout and stderr together
-};
-
 std::string Quoted(const std::string& S) {
   std::string Q = "'";
   for (char C : S)
@@ -35,18 +31,9 @@ std::string Quoted(const std::string& S) {
   return Q + "'";
 }
 
-TRun Run_Command(const std::string& Command) {
-  TRun R{-1, {}};
-  FILE* P = ::popen((Command + " 2>&1").c_str(), "r");
-  if (P == nullptr)
-    return R;
-  std::array<char, 4096> Buf{};
-  size_t N;
-  while ((N = std::fread(Buf.data(), 1, Buf.size(), P)) > 0)
-    R.Out.append(Buf.data(), N);
-  const int W = ::pclose(P);
-  R.Status = WIFEXITED(W) ? WEXITSTATUS(W) : -1;
-  return R;
+// Its standard output and errors together.
+TCommand_Result Run_With_Errors(const std::string& Command) {
+  return Run_Command(Command + " 2>&1");
 }
 
 // The tool's full path on PATH, or empty when it is not installed.
@@ -79,9 +66,9 @@ protected:
       return;
     }
     Prefix = Pattern;
-    Install =
-        Run_Command(Quoted(CMAKE_PROGRAM) + " --install " + Quoted(BUILD_DIR) + " --component " +
-                    Quoted(INSTALL_COMPONENT) + " --prefix " + Quoted(Prefix.string()));
+    Install = Run_With_Errors(Quoted(CMAKE_PROGRAM) + " --install " + Quoted(BUILD_DIR) +
+                              " --component " + Quoted(INSTALL_COMPONENT) + " --prefix " +
+                              Quoted(Prefix.string()));
     // Taken now: the database tests add their caches to the tree.
     for (const fs::directory_entry& E : fs::recursive_directory_iterator(Prefix))
       if (!E.is_directory())
@@ -99,7 +86,7 @@ protected:
   static fs::path Bin(const std::string& Name) { return Prefix / BIN_DIR / Name; }
 
   static inline fs::path Prefix;
-  static inline TRun Install;
+  static inline TCommand_Result Install;
   static inline std::set<fs::path> Installed;
 };
 
@@ -133,7 +120,7 @@ TEST_F(TInstall_Tree_Test, InstallsExactlyTheProgramsAndTheDesktopFiles) {
 TEST_F(TInstall_Tree_Test, DesktopEntryIsValidAndNamesWhatWasInstalled) {
   REQUIRE_TOOL(Validator, "desktop-file-validate");
   const fs::path Entry = Data("applications/tarnel.desktop");
-  const TRun Check = Run_Command(Quoted(Validator) + " " + Quoted(Entry.string()));
+  const TCommand_Result Check = Run_With_Errors(Quoted(Validator) + " " + Quoted(Entry.string()));
   EXPECT_EQ(Check.Status, 0) << Check.Out;
   EXPECT_EQ(Check.Out, "") << "errors, warnings or hints";
 
@@ -154,8 +141,8 @@ TEST_F(TInstall_Tree_Test, DesktopEntryIsValidAndNamesWhatWasInstalled) {
 
   // What a file manager reads to offer the viewer for ".rqm" files.
   REQUIRE_TOOL(Desktop_Database, "update-desktop-database");
-  const TRun Update =
-      Run_Command(Quoted(Desktop_Database) + " " + Quoted(Data("applications").string()));
+  const TCommand_Result Update =
+      Run_With_Errors(Quoted(Desktop_Database) + " " + Quoted(Data("applications").string()));
   ASSERT_EQ(Update.Status, 0) << Update.Out;
   EXPECT_NE(Bytes_Of(Data("applications/mimeinfo.cache"))
                 .find(std::string(Mime_Type) + "=tarnel.desktop;"),
@@ -165,7 +152,8 @@ TEST_F(TInstall_Tree_Test, DesktopEntryIsValidAndNamesWhatWasInstalled) {
 TEST_F(TInstall_Tree_Test, XmlFilesAreWellFormed) {
   REQUIRE_TOOL(Xmllint, "xmllint");
   for (const char* File : {"mime/packages/tarnel.xml", "icons/hicolor/scalable/apps/tarnel.svg"}) {
-    const TRun Check = Run_Command(Quoted(Xmllint) + " --noout " + Quoted(Data(File).string()));
+    const TCommand_Result Check =
+        Run_With_Errors(Quoted(Xmllint) + " --noout " + Quoted(Data(File).string()));
     EXPECT_EQ(Check.Status, 0) << File << "\n" << Check.Out;
     EXPECT_EQ(Check.Out, "") << File;
   }
@@ -187,7 +175,8 @@ std::string Magic_At_Zero(const std::string& Magic, const std::string& Type) {
 TEST_F(TInstall_Tree_Test, MimeDatabaseGivesRqmFilesTheirTypeByNameAndByContent) {
   REQUIRE_TOOL(Mime_Database, "update-mime-database");
   const fs::path Mime = Data("mime");
-  const TRun Update = Run_Command(Quoted(Mime_Database) + " " + Quoted(Mime.string()));
+  const TCommand_Result Update =
+      Run_With_Errors(Quoted(Mime_Database) + " " + Quoted(Mime.string()));
   ASSERT_EQ(Update.Status, 0) << Update.Out;
   EXPECT_EQ(Update.Out.find("Error"), std::string::npos) << Update.Out;
 
@@ -200,8 +189,9 @@ TEST_F(TInstall_Tree_Test, MimeDatabaseGivesRqmFilesTheirTypeByNameAndByContent)
 
   // A file the installed rqmtool writes is recognised by that magic.
   const fs::path Sample = Prefix / "sample.rqm";
-  const TRun Make = Run_Command(Quoted(Bin("rqmtool").string()) + " make-sample " +
-                                Quoted(Sample.string()) + " --blocks 1 --emissions 2 --gates 2");
+  const TCommand_Result Make =
+      Run_With_Errors(Quoted(Bin("rqmtool").string()) + " make-sample " + Quoted(Sample.string()) +
+                      " --blocks 1 --emissions 2 --gates 2");
   ASSERT_EQ(Make.Status, 0) << Make.Out;
   EXPECT_EQ(Bytes_Of(Sample).substr(0, 7), "BIQUQEX");
   fs::remove(Sample);
