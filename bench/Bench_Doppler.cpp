@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Rqm_Writer.h"
 #include "data/Doppler.h"
 #include "data/File_Uti.h"
 #include "data/Hooks.h"
+#include "data/Rqm_Writer.h"
 #include "data/Tarnel_Data.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Rqm_Writer.h"
 #include "data/File_Uti.h"
 #include "data/Hooks.h"
+#include "data/Rqm_Writer.h"
 #include "data/Tarnel_Data.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Rqm_Writer.h"
 #include "Sonogram.h"
 #include "data/Doppler.h"
 #include "data/File_Uti.h"
 #include "data/Hooks.h"
+#include "data/Rqm_Writer.h"
 #include "data/Tarnel_Data.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Rqm_Writer.h"
+#include "data/Rqm_Writer.h"
 
 int main(int Argc, char** Argv) {
   if (Argc != 3) {

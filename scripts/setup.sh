@@ -2,10 +2,16 @@
 # Installs what the build and the tests need from Debian's packages, when missing.
 set -euo pipefail
 
-TARNEL_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libfftw3-dev libgtest-dev libgmock-dev
-  libbenchmark-dev xvfb xauth clang libclang-rt-14-dev fonts-dejavu-core fonts-dejavu-extra
-  fonts-wine fonts-liberation libx11-dev libxtst-dev desktop-file-utils shared-mime-info
-  libxml2-utils)
+TARNEL_PACKAGES=(
+  # the viewer and rqmtool, and the fonts the viewer's design names
+  cmake g++ make pkg-config qt6-base-dev libfftw3-dev
+  fonts-dejavu-core fonts-dejavu-extra fonts-wine fonts-liberation
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxtst-dev
+  desktop-file-utils shared-mime-info libxml2-utils
+  # fuzzing and the format check
+  clang libclang-rt-dev clang-format
+)
 
 missing=()
 for p in "${TARNEL_PACKAGES[@]}"; do

@@ -16,8 +16,8 @@
 #include <memory>
 #include <random>
 
-#include "Rqm_Writer.h"
 #include "Tool.h"
+#include "data/Rqm_Writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// A fresh shared state, a temporary directory, a recorder for the messages the data code shows, and
+// A fresh shared state, a temporary folder, a recorder for the messages the data code shows, and
 // file loading.
 #pragma once
 
@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Rqm_Writer.h"
 #include "data/File_Uti.h"
 #include "data/Hooks.h"
+#include "data/Rqm_Writer.h"
 #include "data/Tarnel_Data.h"
+
+#include "Temp_Folder.h"
 
 struct TShown_Message {
   std::string Title, Msg1, Msg2, Cancel, Accept;
@@ -29,11 +31,6 @@ class TData_Test : public TShared_State_Test {
 protected:
   void SetUp() override {
     TShared_State_Test::SetUp();
-    Dir = std::filesystem::temp_directory_path() /
-          ("tarnel_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
     Set_Show_Info_Hook([this](const std::string& T, const std::string& M1, const std::string& M2,
                               const std::string& C, const std::string& A) {
       Messages.push_back({T, M1, M2, C, A});
@@ -43,7 +40,6 @@ protected:
 
   void TearDown() override {
     Set_Show_Info_Hook(nullptr);
-    std::filesystem::remove_all(Dir);
     TShared_State_Test::TearDown();
   }
 
@@ -56,6 +52,7 @@ protected:
     return Read_File();
   }
 
-  std::filesystem::path Dir;
+  TTemp_Folder Temp;
+  const std::filesystem::path Dir = Temp.Path();
   std::vector<TShown_Message> Messages;
 };

@@ -1,4 +1,5 @@
 #include "Data_Fixture.h"
+#include "File_Bytes.h"
 
 #include <cstring>
 #include <fstream>
@@ -8,20 +9,9 @@
 
 namespace {
 
-std::string Bytes_Of(const std::string& Path) {
-  std::ifstream F(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(F), {});
-}
-
 void Write_Bytes(const std::string& Path, const std::string& Bytes) {
   std::ofstream F(Path, std::ios::binary | std::ios::trunc);
   F.write(Bytes.data(), std::streamsize(Bytes.size()));
-}
-
-int32_t Int_At(const std::string& B, size_t Offset) {
-  int32_t V;
-  std::memcpy(&V, B.data() + Offset, 4);
-  return V;
 }
 
 class TCfg_Test : public TData_Test {

@@ -1,6 +1,7 @@
 // The Doppler profile's table: NAME.CSV whatever the file types say, its exact lines, and no
 // truncated table left behind.
 #include "Data_Fixture.h"
+#include "File_Bytes.h"
 
 #include <clocale>
 #include <fstream>
@@ -9,11 +10,6 @@
 #include "platform/system/Files.h"
 
 namespace {
-
-std::string Bytes_Of(const std::string& Path) {
-  std::ifstream F(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(F), {});
-}
 
 // Samples whose estimates are exact: gate 1 turns by a quarter turn per emission, gate 2 is
 // silent, gate 3 turns back by a quarter turn, gate 4 by half a turn.

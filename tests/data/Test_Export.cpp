@@ -1,4 +1,5 @@
 #include "Data_Fixture.h"
+#include "File_Bytes.h"
 
 #include <fstream>
 
@@ -7,11 +8,6 @@
 #include "platform/system/Files.h"
 
 namespace {
-
-std::string Bytes_Of(const std::string& Path) {
-  std::ifstream F(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(F), {});
-}
 
 class TExport_Test : public TData_Test {
 protected:

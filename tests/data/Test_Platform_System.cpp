@@ -1,4 +1,5 @@
 #include "Open_Files.h"
+#include "Temp_Folder.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,16 +22,10 @@ namespace {
 
 class TFiles_Test : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Dir = std::filesystem::temp_directory_path() / ("tarnel_files_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(Dir);
-  }
-  void TearDown() override {
-    Set_File_Fault_Hook(nullptr);
-    std::filesystem::remove_all(Dir);
-  }
+  void TearDown() override { Set_File_Fault_Hook(nullptr); }
   std::string Path(const std::string& Name) { return (Dir / Name).string(); }
-  std::filesystem::path Dir;
+  TTemp_Folder Temp;
+  const std::filesystem::path Dir = Temp.Path();
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // The drive, directory, file and filter lists linked to each other, and the file dialog.
 #include "Gui_Fixture.h"
+#include "Temp_Folder.h"
 
 #include "platform/gui/Directory_List.h"
 #include "platform/gui/File_List.h"
@@ -18,9 +19,6 @@ class File_Lists : public Gui_Test {
 protected:
   void SetUp() override {
     Gui_Test::SetUp();
-    Root = (std::filesystem::temp_directory_path() / ("tarnel_lists_" + std::to_string(::getpid())))
-               .string();
-    std::filesystem::remove_all(Root);
     for (const char* Dir : {"/a/b/c", "/a/b/D", "/a/b/.hidden", "/a/b/e"})
       std::filesystem::create_directories(Root + Dir);
     for (const char* File : {"/a/b/run1.rqm", "/a/b/RUN2.RQM", "/a/b/notes.txt", "/a/b/.x.rqm"})
@@ -40,10 +38,6 @@ protected:
     Dirs->OnChange = [this](TObject*) { ++Dir_Changes; };
     Files->OnChange = [this](TObject*) { ++File_Changes; };
   }
-  void TearDown() override {
-    Gui_Test::TearDown();
-    std::filesystem::remove_all(Root);
-  }
   std::vector<std::string> Dir_Items() const {
     std::vector<std::string> Items;
     for (int I = 0; I < Dirs->Count(); ++I)
@@ -57,7 +51,8 @@ protected:
     return Items;
   }
 
-  std::string Root;
+  TTemp_Folder Temp;
+  const std::string Root = Temp.Path().string();
   TDriveComboBox* Drives = nullptr;
   TDirectoryListBox* Dirs = nullptr;
   TFileListBox* Files = nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Gui_Fixture.h"
+#include "Temp_Folder.h"
 
 #include "controls/Kw_Browse_V1.h"
 #include "platform/gui/Directory_List.h"
@@ -93,9 +94,6 @@ protected:
   void SetUp() override {
     Gui_Test::SetUp();
     Old_Cwd = Get_Current_Dir();
-    std::string Pattern = (std::filesystem::temp_directory_path() / "tarnel_fiche_XXXXXX").string();
-    ASSERT_NE(mkdtemp(Pattern.data()), nullptr);
-    Tree = std::filesystem::canonical(Pattern).string();
     for (const char* D : {"data/run", "data/b", "data2", "full/New Folder"})
       std::filesystem::create_directories(Tree + "/" + D);
     for (const char* F : {"data/run7.rqm", "data/notes", "data/Log.TXT", "data2/other.rqm",
@@ -113,7 +111,6 @@ protected:
     Set_Current_Dir(Old_Cwd);
     Set_Program_Directory("");
     Gui_Test::TearDown();
-    std::filesystem::remove_all(Tree);
   }
 
   // Opens the form and lets Answer drive it in place of a person; true when Answer ran.
@@ -147,6 +144,8 @@ protected:
       Save_Window_Png(Widget, std::string(Directory) + "/" + Name + ".png");
   }
 
-  std::string Old_Cwd, Tree, Data;
+  TTemp_Folder Temp;
+  const std::string Tree = Temp.Path().string();
+  std::string Old_Cwd, Data;
   TKw_Browse_V1* Browse = nullptr;
 };

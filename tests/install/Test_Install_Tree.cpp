@@ -2,6 +2,9 @@
 // lands there with the desktop's own tools: the validator, the MIME database, the PNG headers.
 #include <gtest/gtest.h>
 
+#include "File_Bytes.h"
+#include "Run_Command.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -21,11 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* Mime_Type = "application/x-rqm";
 
-struct TRun {
-  int Status;
-  std::string Out; // stdout and stderr together
-};
-
 std::string Quoted(const std::string& S) {
   std::string Q = "'";
   for (char C : S)
@@ -33,18 +31,9 @@ std::string Quoted(const std::string& S) {
   return Q + "'";
 }
 
-TRun Run_Command(const std::string& Command) {
-  TRun R{-1, {}};
-  FILE* P = ::popen((Command + " 2>&1").c_str(), "r");
-  if (P == nullptr)
-    return R;
-  std::array<char, 4096> Buf{};
-  size_t N;
-  while ((N = std::fread(Buf.data(), 1, Buf.size(), P)) > 0)
-    R.Out.append(Buf.data(), N);
-  const int W = ::pclose(P);
-  R.Status = WIFEXITED(W) ? WEXITSTATUS(W) : -1;
-  return R;
+// Its standard output and errors together.
+TCommand_Result Run_With_Errors(const std::string& Command) {
+  return Run_Command(Command + " 2>&1");
 }
 
 // The tool's full path on PATH, or empty when it is not installed.
@@ -62,11 +51,6 @@ std::string Find_Tool(const std::string& Name) {
   return {};
 }
 
-std::string Read_All(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
-
 #define REQUIRE_TOOL(Var, Name)                                                                    \
   const std::string Var = Find_Tool(Name);                                                         \
   if (Var.empty()) {                                                                               \
@@ -82,9 +66,9 @@ protected:
       return;
     }
     Prefix = Pattern;
-    Install =
-        Run_Command(Quoted(CMAKE_PROGRAM) + " --install " + Quoted(BUILD_DIR) + " --component " +
-                    Quoted(INSTALL_COMPONENT) + " --prefix " + Quoted(Prefix.string()));
+    Install = Run_With_Errors(Quoted(CMAKE_PROGRAM) + " --install " + Quoted(BUILD_DIR) +
+                              " --component " + Quoted(INSTALL_COMPONENT) + " --prefix " +
+                              Quoted(Prefix.string()));
     // Taken now: the database tests add their caches to the tree.
     for (const fs::directory_entry& E : fs::recursive_directory_iterator(Prefix))
       if (!E.is_directory())
@@ -102,7 +86,7 @@ protected:
   static fs::path Bin(const std::string& Name) { return Prefix / BIN_DIR / Name; }
 
   static inline fs::path Prefix;
-  static inline TRun Install;
+  static inline TCommand_Result Install;
   static inline std::set<fs::path> Installed;
 };
 
@@ -136,12 +120,12 @@ TEST_F(TInstall_Tree_Test, InstallsExactlyTheProgramsAndTheDesktopFiles) {
 TEST_F(TInstall_Tree_Test, DesktopEntryIsValidAndNamesWhatWasInstalled) {
   REQUIRE_TOOL(Validator, "desktop-file-validate");
   const fs::path Entry = Data("applications/tarnel.desktop");
-  const TRun Check = Run_Command(Quoted(Validator) + " " + Quoted(Entry.string()));
+  const TCommand_Result Check = Run_With_Errors(Quoted(Validator) + " " + Quoted(Entry.string()));
   EXPECT_EQ(Check.Status, 0) << Check.Out;
   EXPECT_EQ(Check.Out, "") << "errors, warnings or hints";
 
   std::map<std::string, std::string> Keys;
-  std::istringstream Lines(Read_All(Entry));
+  std::istringstream Lines(Bytes_Of(Entry));
   for (std::string Line; std::getline(Lines, Line);)
     if (const auto Eq = Line.find('='); Eq != std::string::npos)
       Keys[Line.substr(0, Eq)] = Line.substr(Eq + 1);
@@ -157,10 +141,10 @@ TEST_F(TInstall_Tree_Test, DesktopEntryIsValidAndNamesWhatWasInstalled) {
 
   // What a file manager reads to offer the viewer for ".rqm" files.
   REQUIRE_TOOL(Desktop_Database, "update-desktop-database");
-  const TRun Update =
-      Run_Command(Quoted(Desktop_Database) + " " + Quoted(Data("applications").string()));
+  const TCommand_Result Update =
+      Run_With_Errors(Quoted(Desktop_Database) + " " + Quoted(Data("applications").string()));
   ASSERT_EQ(Update.Status, 0) << Update.Out;
-  EXPECT_NE(Read_All(Data("applications/mimeinfo.cache"))
+  EXPECT_NE(Bytes_Of(Data("applications/mimeinfo.cache"))
                 .find(std::string(Mime_Type) + "=tarnel.desktop;"),
             std::string::npos);
 }
@@ -168,7 +152,8 @@ TEST_F(TInstall_Tree_Test, DesktopEntryIsValidAndNamesWhatWasInstalled) {
 TEST_F(TInstall_Tree_Test, XmlFilesAreWellFormed) {
   REQUIRE_TOOL(Xmllint, "xmllint");
   for (const char* File : {"mime/packages/tarnel.xml", "icons/hicolor/scalable/apps/tarnel.svg"}) {
-    const TRun Check = Run_Command(Quoted(Xmllint) + " --noout " + Quoted(Data(File).string()));
+    const TCommand_Result Check =
+        Run_With_Errors(Quoted(Xmllint) + " --noout " + Quoted(Data(File).string()));
     EXPECT_EQ(Check.Status, 0) << File << "\n" << Check.Out;
     EXPECT_EQ(Check.Out, "") << File;
   }
@@ -190,30 +175,32 @@ std::string Magic_At_Zero(const std::string& Magic, const std::string& Type) {
 TEST_F(TInstall_Tree_Test, MimeDatabaseGivesRqmFilesTheirTypeByNameAndByContent) {
   REQUIRE_TOOL(Mime_Database, "update-mime-database");
   const fs::path Mime = Data("mime");
-  const TRun Update = Run_Command(Quoted(Mime_Database) + " " + Quoted(Mime.string()));
+  const TCommand_Result Update =
+      Run_With_Errors(Quoted(Mime_Database) + " " + Quoted(Mime.string()));
   ASSERT_EQ(Update.Status, 0) << Update.Out;
   EXPECT_EQ(Update.Out.find("Error"), std::string::npos) << Update.Out;
 
-  EXPECT_NE(Read_All(Mime / "globs2").find(":" + std::string(Mime_Type) + ":*.rqm\n"),
+  EXPECT_NE(Bytes_Of(Mime / "globs2").find(":" + std::string(Mime_Type) + ":*.rqm\n"),
             std::string::npos)
-      << Read_All(Mime / "globs2");
-  EXPECT_NE(Read_All(Mime / "types").find(std::string(Mime_Type) + "\n"), std::string::npos);
-  const std::string Magic = Magic_At_Zero(Read_All(Mime / "magic"), Mime_Type);
+      << Bytes_Of(Mime / "globs2");
+  EXPECT_NE(Bytes_Of(Mime / "types").find(std::string(Mime_Type) + "\n"), std::string::npos);
+  const std::string Magic = Magic_At_Zero(Bytes_Of(Mime / "magic"), Mime_Type);
   EXPECT_EQ(Magic, "BIQUQEX");
 
   // A file the installed rqmtool writes is recognised by that magic.
   const fs::path Sample = Prefix / "sample.rqm";
-  const TRun Make = Run_Command(Quoted(Bin("rqmtool").string()) + " make-sample " +
-                                Quoted(Sample.string()) + " --blocks 1 --emissions 2 --gates 2");
+  const TCommand_Result Make =
+      Run_With_Errors(Quoted(Bin("rqmtool").string()) + " make-sample " + Quoted(Sample.string()) +
+                      " --blocks 1 --emissions 2 --gates 2");
   ASSERT_EQ(Make.Status, 0) << Make.Out;
-  EXPECT_EQ(Read_All(Sample).substr(0, 7), "BIQUQEX");
+  EXPECT_EQ(Bytes_Of(Sample).substr(0, 7), "BIQUQEX");
   fs::remove(Sample);
 }
 
 TEST_F(TInstall_Tree_Test, IconsHaveTheSizesTheirFoldersSay) {
   for (int Size : {16, 32, 48, 64, 128, 256}) {
     const std::string Folder = std::to_string(Size) + "x" + std::to_string(Size);
-    const std::string Png = Read_All(Data("icons/hicolor/" + Folder + "/apps/tarnel.png"));
+    const std::string Png = Bytes_Of(Data("icons/hicolor/" + Folder + "/apps/tarnel.png"));
     ASSERT_GE(Png.size(), 24u) << Folder;
     EXPECT_EQ(Png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << Folder;
     EXPECT_EQ(Png.substr(12, 4), "IHDR") << Folder;

@@ -2,13 +2,10 @@
 #pragma once
 
 #include "Data_Fixture.h"
+#include "File_Bytes.h"
+#include "Run_Command.h"
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 struct TRun {
   int Status;
@@ -20,22 +17,7 @@ class TRqmtool_Test : public TData_Test {
 protected:
   TRun Run(const std::string& Args) {
     const std::string Err_File = Path("stderr.txt");
-    const std::string Command = std::string(RQMTOOL) + " " + Args + " 2>" + Err_File;
-    TRun R{};
-    FILE* P = ::popen(Command.c_str(), "r");
-    std::array<char, 4096> Buf{};
-    size_t N;
-    while ((N = std::fread(Buf.data(), 1, Buf.size(), P)) > 0)
-      R.Out.append(Buf.data(), N);
-    const int W = ::pclose(P);
-    R.Status = WIFEXITED(W) ? WEXITSTATUS(W) : -1;
-    std::ifstream E(Err_File);
-    R.Err.assign(std::istreambuf_iterator<char>(E), {});
-    return R;
-  }
-
-  static std::string File_Bytes(const std::string& P) {
-    std::ifstream F(P, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(F), {});
+    const TCommand_Result C = Run_Command(std::string(RQMTOOL) + " " + Args + " 2>" + Err_File);
+    return {C.Status, C.Out, Bytes_Of(Err_File)};
   }
 };

@@ -115,12 +115,8 @@ TEST_F(TRqmtool_Test, SampleLoadsAndLooksLikeFlow) {
   ASSERT_EQ(Run("make-sample " + Path("s3.rqm") + " --blocks 20 --emissions 64 --gates 50 --seed 8")
                 .Status,
             0);
-  auto Bytes = [](const std::string& P) {
-    std::ifstream F(P, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(F), {});
-  };
-  EXPECT_EQ(Bytes(Path("s.rqm")), Bytes(Path("s2.rqm")));
-  EXPECT_NE(Bytes(Path("s.rqm")), Bytes(Path("s3.rqm")));
+  EXPECT_EQ(Bytes_Of(Path("s.rqm")), Bytes_Of(Path("s2.rqm")));
+  EXPECT_NE(Bytes_Of(Path("s.rqm")), Bytes_Of(Path("s3.rqm")));
 }
 
 TEST_F(TRqmtool_Test, DefaultSampleIsAFewMebibytes) {
@@ -138,10 +134,6 @@ TEST_F(TRqmtool_Test, ExportWritesWhatTheViewerWrites) {
       0);
   ASSERT_EQ(Run("export " + Path("e.rqm") + " --block 2 --emission 4 --out " + Path("t")).Status,
             0);
-  auto Bytes = [](const std::string& P) {
-    std::ifstream F(P, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(F), {});
-  };
   std::string Bin, Asc;
   for (int E = 1; E <= 4; ++E) {
     const TRqm_Sample S = Default_Sample(4, E, 3);
@@ -149,8 +141,8 @@ TEST_F(TRqmtool_Test, ExportWritesWhatTheViewerWrites) {
         .append(reinterpret_cast<const char*>(&S.Q), 2);
     Asc += std::to_string(S.I) + "\t" + std::to_string(S.Q) + "\r\n";
   }
-  EXPECT_EQ(Bytes(Path("g.BIN")), Bin);
-  EXPECT_EQ(Bytes(Path("g.ASC")), Asc);
+  EXPECT_EQ(Bytes_Of(Path("g.BIN")), Bin);
+  EXPECT_EQ(Bytes_Of(Path("g.ASC")), Asc);
   // Text only when no file type is named.
   EXPECT_FALSE(std::filesystem::exists(Path("t.BIN")));
   std::string Emission;
@@ -158,7 +150,7 @@ TEST_F(TRqmtool_Test, ExportWritesWhatTheViewerWrites) {
     const TRqm_Sample S = Default_Sample(1, 4, G);
     Emission += std::to_string(S.I) + "\t" + std::to_string(S.Q) + "\r\n";
   }
-  EXPECT_EQ(Bytes(Path("t.ASC")), Emission);
+  EXPECT_EQ(Bytes_Of(Path("t.ASC")), Emission);
 }
 
 TEST_F(TRqmtool_Test, ExportRefusesBadSelectionsAndNeverWritesOverItsInput) {

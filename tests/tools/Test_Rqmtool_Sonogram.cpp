@@ -75,7 +75,7 @@ TEST_F(TRqmtool_Test, SonogramPeaksAtEachBlocksTone) {
   const TRun R = Run("sonogram " + Path("t.rqm") + " --gate 2 --csv " + Path("s.csv"));
   ASSERT_EQ(R.Status, 0) << R.Err;
   EXPECT_TRUE(R.Out.empty());
-  const TCsv Csv = Read_Csv(File_Bytes(Path("s.csv")));
+  const TCsv Csv = Read_Csv(Bytes_Of(Path("s.csv")));
   ASSERT_EQ(Csv.Header.size(), 11u);
   EXPECT_EQ(Csv.Header[0], "frequency_hz");
   EXPECT_EQ(Csv.Header[10], "10");
@@ -103,7 +103,7 @@ TEST_F(TRqmtool_Test, SonogramPeaksAtEachBlocksTone) {
       Run("sonogram " + Path("t.rqm") + " --gate 3 --blocks 4:6 --nfft 100 --csv " + Path("q.csv"))
           .Status,
       0);
-  const TCsv Quiet = Read_Csv(File_Bytes(Path("q.csv")));
+  const TCsv Quiet = Read_Csv(Bytes_Of(Path("q.csv")));
   EXPECT_EQ(Quiet.Header, (std::vector<std::string>{"frequency_hz", "4", "5", "6"}));
   ASSERT_EQ(Quiet.Frequency.size(), 100u);
   EXPECT_EQ(Quiet.Frequency[50], 0);
@@ -155,7 +155,7 @@ TEST_F(TRqmtool_Test, SonogramRefusesWhatItCannotUse) {
   Tones(5).Write(Path("t.rqm"));
   Tones(2, 0).Write(Path("noprf.rqm"));
   const std::string T = Path("t.rqm"), Out = " --csv " + Path("o.csv");
-  const auto Before = File_Bytes(T);
+  const auto Before = Bytes_Of(T);
   struct TCase {
     std::string Args;
     int Status;
@@ -195,7 +195,7 @@ TEST_F(TRqmtool_Test, SonogramRefusesWhatItCannotUse) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(Path("o.csv")));
-  EXPECT_EQ(File_Bytes(T), Before);
+  EXPECT_EQ(Bytes_Of(T), Before);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"))
       << "an unfinished output is removed only when it is a plain file";
 }

@@ -2,8 +2,8 @@
 // file dropped on the window, and keys for the commands and the values.
 #include "Window_Fixture.h"
 
-#include "Rqm_Writer.h"
 #include "controls/Kw_Value_Button_V2.h"
+#include "data/Rqm_Writer.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/Open_Dialog.h"

@@ -3,9 +3,9 @@
 // profile, its table saved by "Do save", and the mode kept from one run to the next.
 #include "Window_Fixture.h"
 
-#include "Rqm_Writer.h"
 #include "controls/Kw_Value_Button_V2.h"
 #include "controls/XY_Graph_V4.h"
+#include "data/Rqm_Writer.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/Memo.h"

@@ -2,8 +2,8 @@
 // command area stay exactly as they were.
 #include "Window_Fixture.h"
 
-#include "Rqm_Writer.h"
 #include "controls/XY_Graph_V4.h"
+#include "data/Rqm_Writer.h"
 #include "platform/gui/Label.h"
 #include "platform/system/Files.h"
 #include "window/Open_File.h"

@@ -4,9 +4,9 @@
 // memory from Virtual_Alloc after the last load is what it was after the first.
 #include "Window_Fixture.h"
 
-#include "Rqm_Writer.h"
 #include "controls/Kw_Value_Button_V2.h"
 #include "controls/XY_Graph_V4.h"
+#include "data/Rqm_Writer.h"
 #include "platform/gui/Label.h"
 #include "platform/system/Files.h"
 #include "platform/system/Virtual_Memory.h"

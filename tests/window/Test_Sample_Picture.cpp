@@ -16,9 +16,7 @@ class Sample_Picture : public Window_Test {};
 } // namespace
 
 TEST_F(Sample_Picture, GraphOfASampleSeries) {
-  const std::string Path = (std::filesystem::temp_directory_path() /
-                            ("tarnel_picture_" + std::to_string(::getpid()) + ".rqm"))
-                               .string();
+  const std::string Path = (Dir / "picture.rqm").string();
   const std::string Command = std::string(RQMTOOL) + " make-sample " + Path +
                               " --blocks 4 --emissions 200 --gates 64 --seed 3 >/dev/null";
   ASSERT_EQ(std::system(Command.c_str()), 0);

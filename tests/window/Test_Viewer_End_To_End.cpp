@@ -2,9 +2,10 @@
 // series, save them, cancel a second "Get file", close.
 #include "Window_Fixture.h"
 
-#include "Rqm_Writer.h"
+#include "File_Bytes.h"
 #include "controls/Kw_Value_Button_V2.h"
 #include "controls/XY_Graph_V4.h"
+#include "data/Rqm_Writer.h"
 #include "platform/gui/Directory_List.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/File_List.h"
@@ -15,13 +16,51 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
-std::string Bytes_Of(const std::string& Path) {
-  std::ifstream F(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(F), {});
+constexpr int32_t Sample_Emissions = 8;
+constexpr int32_t Sample_Gates = 6;
+
+// A file shaped as `rqmtool make-sample` shapes its samples (128 us between emissions, 40 ns A/D
+// samples, the first gate at 40) whose every sample is the writer's known one, so that what the
+// viewer shows and saves is checked against the file's own content and not against other code
+// that reads it.
+void Write_Sample(const std::string& Path) {
+  constexpr int32_t Sound_Speed = 1480, First_Gate = 40, Div_Freq_AD = 8;
+  const double Gate_Mm = Sound_Speed * 5.0 * Div_Freq_AD / 1e6;
+  std::vector<uint16_t> Depths;
+  for (int32_t G = 0; G < Sample_Gates; ++G)
+    Depths.push_back(uint16_t(std::lround((First_Gate + G) * Gate_Mm * 10)));
+  TRqm_Writer()
+      .Param(6, 128)
+      .Param(11, 0)
+      .Param(20, Sound_Speed)
+      .Param(84, 1)
+      .Param(93, First_Gate)
+      .Param(121, Div_Freq_AD)
+      .Emissions(Sample_Emissions)
+      .Gates(Sample_Gates)
+      .Descriptor(uint16_t(4 * Sample_Emissions * Sample_Gates), 29)
+      .Depths(Depths)
+      .Profiles(5)
+      .Write(Path);
+}
+
+// The known samples of a block (from 1): every gate of one emission, or one gate of every
+// emission (Emission 0).
+std::vector<TRqm_Sample> Known_Samples(int32_t Block, int32_t Emission, int32_t Gate) {
+  std::vector<TRqm_Sample> Samples;
+  if (Emission > 0) {
+    for (int32_t G = 1; G <= Sample_Gates; ++G)
+      Samples.push_back(Default_Sample(Block - 1, Emission, G));
+  } else {
+    for (int32_t E = 1; E <= Sample_Emissions; ++E)
+      Samples.push_back(Default_Sample(Block - 1, E, Gate));
+  }
+  return Samples;
 }
 
 class Viewer : public Window_Test {
@@ -31,7 +70,7 @@ protected:
     std::filesystem::create_directories(Dir / "data");
     std::filesystem::create_directories(Dir / "out");
     Sample = (Dir / "data" / "sample.rqm").string();
-    Tool("make-sample " + Sample + " --blocks 5 --emissions 8 --gates 6 --seed 4");
+    Write_Sample(Sample);
   }
   void TearDown() override {
     Set_Open_Dialog_Answer(Previous_Dialog);
@@ -65,18 +104,30 @@ protected:
     const TXY_Curve& C = XY_Graph->XY_Curves(No);
     return C.Ptr_Y ? std::vector<double>(C.Ptr_Y, C.Ptr_Y + C.Nbpts) : std::vector<double>();
   }
-  // The series as the command-line export writes it, as I values then Q values.
-  std::pair<std::vector<double>, std::vector<double>> Exported(const std::string& Selection) {
-    const std::string Stem = (Dir / "expected").string();
-    Tool("export " + Sample + " " + Selection + " --out " + Stem);
+  // The series of known samples, as I values then Q values.
+  static std::pair<std::vector<double>, std::vector<double>> Known(int32_t Block, int32_t Emission,
+                                                                   int32_t Gate) {
     std::pair<std::vector<double>, std::vector<double>> IQ;
-    std::ifstream F(Stem + ".ASC");
-    double I, Q;
-    while (F >> I >> Q) {
-      IQ.first.push_back(I);
-      IQ.second.push_back(Q);
+    for (const TRqm_Sample& S : Known_Samples(Block, Emission, Gate)) {
+      IQ.first.push_back(S.I);
+      IQ.second.push_back(S.Q);
     }
     return IQ;
+  }
+  // The series of known samples as the save writes them: 16-bit little-endian I and Q pairs, and
+  // "I<tab>Q" lines.
+  static std::string Known_Bin(int32_t Block, int32_t Emission, int32_t Gate) {
+    std::string Bin;
+    for (const TRqm_Sample& S : Known_Samples(Block, Emission, Gate))
+      for (const int16_t V : {S.I, S.Q})
+        Bin += {char(uint16_t(V) & 0xFF), char(uint16_t(V) >> 8)};
+    return Bin;
+  }
+  static std::string Known_Asc(int32_t Block, int32_t Emission, int32_t Gate) {
+    std::string Asc;
+    for (const TRqm_Sample& S : Known_Samples(Block, Emission, Gate))
+      Asc += std::to_string(S.I) + "\t" + std::to_string(S.Q) + "\r\n";
+    return Asc;
   }
   // Runs "Get file" with Inside acting while the panel waits.
   void Get_File(std::function<void()> Inside) {
@@ -129,7 +180,7 @@ TEST_F(Viewer, OpenDisplaySaveCancelAndClose) {
   EXPECT_EQ(Cmd_Ctrl, 1);
   EXPECT_TRUE(F->Pnl_IQ_Display->Visible());
   EXPECT_TRUE(XY_Graph->Visible());
-  auto Want = Exported("--block 1 --emission 1");
+  auto Want = Known(1, 1, 0);
   EXPECT_EQ(Curve_Y(1), Want.first);
   EXPECT_EQ(Curve_Y(2), Want.second);
   EXPECT_EQ(XY_Graph->XY_Curves(1).Color, TColor(16711680));
@@ -152,7 +203,7 @@ TEST_F(Viewer, OpenDisplaySaveCancelAndClose) {
   Enter_Value(F->Btn_No_Gate, "99");
   EXPECT_EQ(Selected_Gate, 6);
   EXPECT_EQ(F->Btn_No_Gate->IntValue(), 6);
-  Want = Exported("--block 3 --gate 6");
+  Want = Known(3, 0, 6);
   EXPECT_EQ(Curve_Y(1), Want.first);
   EXPECT_EQ(Curve_Y(2), Want.second);
   Review_Window(F, "display");
@@ -174,11 +225,8 @@ TEST_F(Viewer, OpenDisplaySaveCancelAndClose) {
   });
   Click(F->Btn_IQ_Save_Execute);
   EXPECT_TRUE(Saved_Message);
-  Tool("export " + Sample + " --block 3 --gate 6 --bin --asc --out " + (Dir / "expected").string());
-  EXPECT_EQ(Bytes_Of((Dir / "out" / "run1.BIN").string()),
-            Bytes_Of((Dir / "expected.BIN").string()));
-  EXPECT_EQ(Bytes_Of((Dir / "out" / "run1.ASC").string()),
-            Bytes_Of((Dir / "expected.ASC").string()));
+  EXPECT_EQ(Bytes_Of((Dir / "out" / "run1.BIN").string()), Known_Bin(3, 0, 6));
+  EXPECT_EQ(Bytes_Of((Dir / "out" / "run1.ASC").string()), Known_Asc(3, 0, 6));
   EXPECT_EQ(Bytes_Of((Dir / "out" / "run1.BIN").string()).size(), 8u * 4);
 
   // A second "Get file" cancelled: everything as it was.

@@ -4,6 +4,8 @@
 
 #include "Gui_Fixture.h"
 
+#include "File_Bytes.h"
+#include "Temp_Folder.h"
 #include "controls/Kw_Browse_V1.h"
 #include "controls/Kw_Button_V1.h"
 #include "controls/Kw_Panel_V1.h"
@@ -22,10 +24,6 @@ protected:
   void SetUp() override {
     Reset_Shared_State();
     Free_The_Mouse();
-    Dir = std::filesystem::temp_directory_path() /
-          ("tarnel_window_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(Dir);
     std::filesystem::create_directories(Dir / "prog");
     Set_Program_Directory((Dir / "prog").string());
   }
@@ -37,7 +35,6 @@ protected:
     }
     Application->ProcessMessages();
     Set_Program_Directory("");
-    std::filesystem::remove_all(Dir);
     // The graph and the dialog the shared state points to went with the window.
     Reset_Shared_State();
   }
@@ -53,15 +50,7 @@ protected:
   }
 
   std::string Cfg_Path() const { return (Dir / "prog" / "Tarnel.Cfg").string(); }
-  std::string Cfg_Bytes() const {
-    std::ifstream F(Cfg_Path(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(F), {});
-  }
-  static int32_t Int_At(const std::string& B, size_t Offset) {
-    int32_t V = 0;
-    std::memcpy(&V, B.data() + Offset, 4);
-    return V;
-  }
+  std::string Cfg_Bytes() const { return Bytes_Of(Cfg_Path()); }
   // A left press and release in the middle of a control, as a person clicks it.
   static void Click(QWidget* Control) {
     const QPoint Middle(Control->width() / 2, Control->height() / 2);
@@ -71,7 +60,8 @@ protected:
   // Runs Action from the event loop once the current handler waits.
   static void Later(std::function<void()> Action, int Ms = 0) { QTimer::singleShot(Ms, Action); }
 
-  std::filesystem::path Dir;
+  TTemp_Folder Temp;
+  const std::filesystem::path Dir = Temp.Path();
   TMain_Scr* Form = nullptr;
 };
 

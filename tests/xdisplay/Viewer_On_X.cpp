@@ -1,5 +1,7 @@
 #include "Viewer_On_X.h"
 
+#include "File_Bytes.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,13 +14,6 @@ constexpr size_t Cfg_Size = 168;
 void Put_Int(std::string& Bytes, size_t Offset, int32_t Value) {
   for (int I = 0; I < 4; ++I)
     Bytes[Offset + size_t(I)] = char((uint32_t(Value) >> (8 * I)) & 0xFF);
-}
-
-int32_t Int_At(const std::string& Bytes, size_t Offset) {
-  uint32_t V = 0;
-  for (int I = 0; I < 4; ++I)
-    V |= uint32_t(uint8_t(Bytes[Offset + size_t(I)])) << (8 * I);
-  return int32_t(V);
 }
 
 void Put_Text(std::string& Bytes, size_t Offset, const std::string& Text) {
@@ -51,8 +46,7 @@ void Viewer_On_X::Store_State(const TStored_State& S) {
 }
 
 bool Viewer_On_X::Read_Stored_State(TStored_State& S) const {
-  std::ifstream File(X->Program_Folder() / "Tarnel.Cfg", std::ios::binary);
-  const std::string Bytes(std::istreambuf_iterator<char>(File), {});
+  const std::string Bytes = Bytes_Of(X->Program_Folder() / "Tarnel.Cfg");
   if (Bytes.size() < Cfg_Size)
     return false;
   S.Top = Int_At(Bytes, 0);

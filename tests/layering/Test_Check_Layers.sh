@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The layering check on small made-up trees: each case adds one include to a tree that passes
+# and tells whether the check must then pass or fail.
+# usage: tests/layering/Test_Check_Layers.sh CHECK_SCRIPT
+set -euo pipefail
+check=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+make_tree() {
+  rm -rf "$work/src"
+  local dir
+  for dir in platform/system platform/gui data controls window tools; do
+    mkdir -p "$work/src/$dir"
+    echo '#include <vector>' >"$work/src/$dir/Base.h"
+  done
+  echo '#include "platform/system/Base.h"' >"$work/src/data/Reader.cpp"
+  echo '#include <QPainter>' >"$work/src/tools/Sonogram_Png.cpp"
+}
+
+# file | line added | expected: pass or fail
+cases=(
+  "data/Reader.cpp|#include <QString>|fail"
+  "data/Reader.cpp|#include <QtCore/QString>|fail"
+  "platform/system/Files.cpp|#include <QFile>|fail"
+  "data/Reader.cpp|#include \"controls/Base.h\"|fail"
+  "data/Reader.cpp|#include \"../window/Base.h\"|fail"
+  "controls/Button.cpp|#include \"data/Base.h\"|fail"
+  "controls/Button.cpp|#include \"window/Base.h\"|fail"
+  "platform/gui/Form.cpp|#include \"controls/Base.h\"|fail"
+  "platform/system/Files.cpp|#include \"platform/gui/Base.h\"|fail"
+  "tools/Info.cpp|#include <QImage>|fail"
+  "tools/Info.cpp|#include \"platform/gui/Base.h\"|fail"
+  "data/Reader.cpp|#include \"Missing.h\"|fail"
+  "data/Reader.cpp|#include \"../../outside.h\"|fail"
+  "Loose.cpp|#include <vector>|fail"
+  "data/Reader.cpp|#include \"Base.h\"|pass"
+  "data/Reader.cpp|  #  include <cstdint>|pass"
+  "controls/Button.cpp|#include <QWidget>|pass"
+  "controls/Button.cpp|#include \"platform/gui/Base.h\"|pass"
+  "window/Main.cpp|#include \"data/Base.h\"|pass"
+  "window/Main.cpp|#include \"../controls/Base.h\"|pass"
+  "tools/Info.cpp|#include \"data/Base.h\"|pass"
+  "tools/Sonogram_Png.cpp|#include <QImage>|pass"
+)
+
+failed=0
+make_tree
+if ! bash "$check" "$work/src" >/dev/null 2>&1; then
+  echo "FAILED: the tree without additions does not pass"
+  failed=1
+fi
+for c in "${cases[@]}"; do
+  IFS='|' read -r file line expected <<<"$c"
+  make_tree
+  echo "$line" >>"$work/src/$file"
+  if bash "$check" "$work/src" >/dev/null 2>&1; then got=pass; else got=fail; fi
+  if [[ $got != "$expected" ]]; then
+    echo "FAILED: $file with '$line' should $expected, did $got"
+    failed=1
+  fi
+done
+((failed == 0)) && echo "The layering check passes and fails where it should"
+exit "$failed"
