@@ -21,16 +21,16 @@ struct TShown_Message {
 
 // Every test meets the shared state of a fresh process, whatever ran before it, and leaves no
 // profile area behind.
-class TShared_State_Test : public ::testing::Test {
+class Shared_State_Test : public ::testing::Test {
 protected:
   void SetUp() override { Reset_Shared_State(); }
   void TearDown() override { Reset_Shared_State(); }
 };
 
-class TData_Test : public TShared_State_Test {
+class Data_Test : public Shared_State_Test {
 protected:
   void SetUp() override {
-    TShared_State_Test::SetUp();
+    Shared_State_Test::SetUp();
     Set_Show_Info_Hook([this](const std::string& T, const std::string& M1, const std::string& M2,
                               const std::string& C, const std::string& A) {
       Messages.push_back({T, M1, M2, C, A});
@@ -40,7 +40,7 @@ protected:
 
   void TearDown() override {
     Set_Show_Info_Hook(nullptr);
-    TShared_State_Test::TearDown();
+    Shared_State_Test::TearDown();
   }
 
   std::string Path(const std::string& Name) const { return (Dir / Name).string(); }

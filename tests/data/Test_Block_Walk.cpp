@@ -38,11 +38,11 @@ int32_t Count(const std::vector<uint8_t>& Area) {
   return Area.empty() ? 0 : Count_Blocks(Area.data(), Area.data() + Area.size() - 1);
 }
 
-class Profile_Memory : public TShared_State_Test {};
+class Profile_Memory_Test : public Shared_State_Test {};
 
 } // namespace
 
-TEST(Block_Walk, CountsRunsOfBlockNumbers) {
+TEST(Block_Walk_Test, Counts_Runs_Of_Block_Numbers) {
   struct TCase {
     const char* Name;
     std::vector<TProfile_Spec> Profiles;
@@ -78,7 +78,7 @@ TEST(Block_Walk, CountsRunsOfBlockNumbers) {
   }
 }
 
-TEST(Block_Walk, SizeWordBeyondTheAreaEndsTheWalk) {
+TEST(Block_Walk_Test, Size_Word_Beyond_The_Area_Ends_The_Walk) {
   std::vector<uint8_t> Area = Area_Of({{40, 1, 0}});
   Area.push_back(0xFF); // a size word of 65535 with one byte of it present
   Area.push_back(0xFF);
@@ -87,12 +87,12 @@ TEST(Block_Walk, SizeWordBeyondTheAreaEndsTheWalk) {
   EXPECT_EQ(Count_Blocks(nullptr, nullptr), 0);
 }
 
-TEST(Block_Walk, BlockNumberOfAProfile) {
+TEST(Block_Walk_Test, Block_Number_Of_A_Profile) {
   std::vector<uint8_t> Area = Area_Of({{40, 0x1234, 0}});
   EXPECT_EQ(Get_No_Block_In_Profile(Area.data()), 0x1234);
 }
 
-TEST(Identifier_Text, ByteArrayToString) {
+TEST(Identifier_Text_Test, Byte_Array_To_String) {
   const uint8_t Id[16] = {'B', 'I', 'Q', 'U', 'Q', 'E', 'X', 0,
                           '2', '.', '0', '3', '.', '1', 'z', 'z'};
   EXPECT_EQ(ByteArray_To_String(Id, 16, 0, 7), "BIQUQEX");
@@ -106,7 +106,7 @@ TEST(Identifier_Text, ByteArrayToString) {
   EXPECT_EQ(ByteArray_To_String(High, 2, 0, 2), "\u00E9\u0080");
 }
 
-TEST(Identifier_Text, ValVersion) {
+TEST(Identifier_Text_Test, Val_Version) {
   struct TCase {
     const char* Text;
     int32_t Expected;
@@ -119,7 +119,7 @@ TEST(Identifier_Text, ValVersion) {
   }
 }
 
-TEST_F(Profile_Memory, AllocateReplacesTheBlock) {
+TEST_F(Profile_Memory_Test, Allocate_Replaces_The_Block) {
   ASSERT_EQ(Allocate_memory(1000), 0);
   ASSERT_NE(Ptr_Mem_Pro_Base, nullptr);
   EXPECT_EQ(Ptr_Mem_Pro_Max - Ptr_Mem_Pro_Base, 999);

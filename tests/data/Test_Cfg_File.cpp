@@ -14,10 +14,10 @@ void Write_Bytes(const std::string& Path, const std::string& Bytes) {
   F.write(Bytes.data(), std::streamsize(Bytes.size()));
 }
 
-class TCfg_Test : public TData_Test {
+class Cfg_Test : public Data_Test {
 protected:
   void SetUp() override {
-    TData_Test::SetUp();
+    Data_Test::SetUp();
     Prog_Dir = Dir.string() + "/";
     std::memset(&Data_Cfg, 0, sizeof(Data_Cfg));
   }
@@ -26,7 +26,7 @@ protected:
 
 } // namespace
 
-TEST_F(TCfg_Test, FirstStartWritesTheDefaultRecord) {
+TEST_F(Cfg_Test, First_Start_Writes_The_Default_Record) {
   Load_Cfg_File(920, 933);
   EXPECT_EQ(File_Name, Cfg());
   const std::string B = Bytes_Of(Cfg());
@@ -45,7 +45,7 @@ TEST_F(TCfg_Test, FirstStartWritesTheDefaultRecord) {
   EXPECT_EQ(0, std::memcmp(B.data(), &Data_Cfg, 168));
 }
 
-TEST_F(TCfg_Test, ShortFileIsReplacedByTheDefaults) {
+TEST_F(Cfg_Test, Short_File_Is_Replaced_By_The_Defaults) {
   Write_Bytes(Cfg(), std::string(100, '\x7F'));
   Load_Cfg_File(920, 933);
   const std::string B = Bytes_Of(Cfg());
@@ -53,7 +53,7 @@ TEST_F(TCfg_Test, ShortFileIsReplacedByTheDefaults) {
   EXPECT_EQ(Int_At(B, 8), 820);
 }
 
-TEST_F(TCfg_Test, LongerFileKeepsItsTailAtClose) {
+TEST_F(Cfg_Test, Longer_File_Keeps_Its_Tail_At_Close) {
   std::string Stored(200, '\0');
   for (size_t I = 0; I < Stored.size(); ++I)
     Stored[I] = char(I);
@@ -76,7 +76,7 @@ TEST_F(TCfg_Test, LongerFileKeepsItsTailAtClose) {
   EXPECT_EQ(B.substr(146, 2), Stored.substr(146, 2));
 }
 
-TEST_F(TCfg_Test, StateRoundTripsThroughTheRecord) {
+TEST_F(Cfg_Test, State_Round_Trips_Through_The_Record) {
   Load_Cfg_File(920, 933);
   TWindow_Place Place = Read_Cfg_File();
   EXPECT_EQ(Place.Top, 50);
@@ -109,7 +109,7 @@ TEST_F(TCfg_Test, StateRoundTripsThroughTheRecord) {
   EXPECT_EQ(Selected_Block, 9);
 }
 
-TEST_F(TCfg_Test, StoredValuesAreMadeUsableWithoutRewritingTheFile) {
+TEST_F(Cfg_Test, Stored_Values_Are_Made_Usable_Without_Rewriting_The_File) {
   Load_Cfg_File(920, 933);
   // Each of the three show modes is kept as stored.
   for (const int32_t Mode : {1, 2, 3}) {
@@ -131,7 +131,7 @@ TEST_F(TCfg_Test, StoredValuesAreMadeUsableWithoutRewritingTheFile) {
   EXPECT_EQ(Bytes_Of(Cfg()), Before);
 }
 
-TEST_F(TCfg_Test, UnwritableConfigurationIsNotFatal) {
+TEST_F(Cfg_Test, Unwritable_Configuration_Is_Not_Fatal) {
   // A directory where the file should be: nothing can be read or written there.
   Create_Dir(Cfg());
   Load_Cfg_File(920, 933);

@@ -20,11 +20,11 @@ TRqm_Sample Tone(double Amplitude, double F_Hz, int32_t Periode_us, int32_t E, d
   return {Round16(Amplitude * std::cos(Phase)), Round16(Amplitude * std::sin(Phase))};
 }
 
-class TDoppler_Test : public TData_Test {};
+class Doppler_Test : public Data_Test {};
 
 } // namespace
 
-TEST_F(TDoppler_Test, ToneOfEachGateIsRecovered) {
+TEST_F(Doppler_Test, Tone_Of_Each_Gate_Is_Recovered) {
   // PRF 5 kHz: Nyquist at 2500 Hz. One tone per gate, with its own amplitude and start phase.
   constexpr int32_t Periode = 200;
   constexpr double Prf = 5000;
@@ -59,7 +59,7 @@ TEST_F(TDoppler_Test, ToneOfEachGateIsRecovered) {
   }
 }
 
-TEST_F(TDoppler_Test, PhaseTurningByHalfATurnIsPlusNyquist) {
+TEST_F(Doppler_Test, Phase_Turning_By_Half_A_Turn_Is_Plus_Nyquist) {
   // z_n = A (-1)^n: the phase step is pi exactly, which lies at the top of (-pi, pi].
   TRqm_Writer W;
   W.Emissions(64).Gates(2).Sample_Fn([](int32_t, int32_t E, int32_t G) {
@@ -77,7 +77,7 @@ TEST_F(TDoppler_Test, PhaseTurningByHalfATurnIsPlusNyquist) {
   }
 }
 
-TEST_F(TDoppler_Test, WidthGrowsWithNoise) {
+TEST_F(Doppler_Test, Width_Grows_With_Noise) {
   // The same tone under complex noise of growing deviation s: |R1| stays near A^2 while R0
   // grows to A^2 + 2 s^2.
   constexpr double A = 8000, F = 300;
@@ -108,7 +108,7 @@ TEST_F(TDoppler_Test, WidthGrowsWithNoise) {
   }
 }
 
-TEST_F(TDoppler_Test, WidthOfASwellingEchoIsZeroNotNan) {
+TEST_F(Doppler_Test, Width_Of_A_Swelling_Echo_Is_Zero_Not_Nan) {
   // 1, 1.1, 1 times 10000: |R1| / R0 = 1.1 / 1.07 > 1 because R1 averages over N - 1 terms.
   TRqm_Writer W;
   W.Emissions(3).Gates(1).Sample_Fn([](int32_t, int32_t E, int32_t) {
@@ -121,7 +121,7 @@ TEST_F(TDoppler_Test, WidthOfASwellingEchoIsZeroNotNan) {
   EXPECT_EQ(*Est[0].Width_Hz, 0.0);
 }
 
-TEST_F(TDoppler_Test, WhatIsNotGiven) {
+TEST_F(Doppler_Test, What_Is_Not_Given) {
   struct TCase {
     const char* Name;
     int32_t Emissions, Periode;
@@ -176,7 +176,7 @@ TEST_F(TDoppler_Test, WhatIsNotGiven) {
   }
 }
 
-TEST_F(TDoppler_Test, OneGateOverBlocksFollowsEachBlock) {
+TEST_F(Doppler_Test, One_Gate_Over_Blocks_Follows_Each_Block) {
   // Block b (profile b - 1) carries 100 (b - 1) - 700 Hz at gate 2 and silence elsewhere.
   constexpr int32_t Periode = 128;
   TRqm_Writer W;
@@ -202,7 +202,7 @@ TEST_F(TDoppler_Test, OneGateOverBlocksFollowsEachBlock) {
   EXPECT_FALSE(Profile[0].Phase_Rad);
 }
 
-TEST_F(TDoppler_Test, SelectionsOutsideTheFileGiveNothing) {
+TEST_F(Doppler_Test, Selections_Outside_The_File_Give_Nothing) {
   ASSERT_EQ(Load(TRqm_Writer().Emissions(4).Gates(3).Profiles(5)), 0);
   std::vector<TDoppler_Estimate> Est(3);
   for (int32_t Block : {0, -1, 6, INT32_MAX, INT32_MIN}) {
@@ -223,7 +223,7 @@ TEST_F(TDoppler_Test, SelectionsOutsideTheFileGiveNothing) {
   EXPECT_EQ(Est.size(), 1u);
 }
 
-TEST_F(TDoppler_Test, NeverReadsPastAProfileThatCannotHoldItsSamples) {
+TEST_F(Doppler_Test, Never_Reads_Past_A_Profile_That_Cannot_Hold_Its_Samples) {
   // Counts that no longer fit the loaded profiles (as after a change behind the reader's back)
   // must not lead the estimator outside them.
   ASSERT_EQ(Load(TRqm_Writer().Emissions(4).Gates(3).Profiles(2)), 0);
@@ -238,7 +238,7 @@ TEST_F(TDoppler_Test, NeverReadsPastAProfileThatCannotHoldItsSamples) {
   EXPECT_TRUE(Get_Doppler_Profile(2, Est));
 }
 
-TEST_F(TDoppler_Test, VelocityFromTheTransmitFrequency) {
+TEST_F(Doppler_Test, Velocity_From_The_Transmit_Frequency) {
   TRqm_Writer W;
   W.Param(20, 1540).Param(6, 100).Emissions(10).Gates(1).Sample_Fn(
       [](int32_t, int32_t E, int32_t) { return Tone(5000, 1300, 100, E, 0); });
@@ -255,7 +255,7 @@ TEST_F(TDoppler_Test, VelocityFromTheTransmitFrequency) {
   EXPECT_FALSE(Doppler_Velocity_Mm_S(Est[0], 5.0));
 }
 
-TEST_F(TDoppler_Test, WideBlocksInPlace) {
+TEST_F(Doppler_Test, Wide_Blocks_In_Place) {
   // More samples than a profile can hold: the estimator itself has no such limit.
   constexpr int32_t Nprf = 1000, Gates = 128, Periode = 100;
   std::vector<uint8_t> Samples(4 * size_t(Nprf) * Gates);

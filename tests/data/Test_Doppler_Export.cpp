@@ -30,10 +30,10 @@ TRqm_Sample Quarter_Turns(int32_t, int32_t E, int32_t G) {
   }
 }
 
-class TDoppler_Export_Test : public TData_Test {
+class Doppler_Export_Test : public Data_Test {
 protected:
   void SetUp() override {
-    TData_Test::SetUp();
+    Data_Test::SetUp();
     Set_Open_Dialog_Hook([this](const std::string&, std::string& Chosen) {
       ++Dialogs;
       if (Answer.empty())
@@ -48,7 +48,7 @@ protected:
     Set_File_Fault_Hook(nullptr);
     Show_Mode = 0;
     Doppler_Values.clear();
-    TData_Test::TearDown();
+    Data_Test::TearDown();
   }
   // A block of 16 emissions of the four gates; PRF 5 kHz unless Periode_us says otherwise.
   void Load_Profile(int32_t Periode_us = 200) {
@@ -67,7 +67,7 @@ protected:
 
 } // namespace
 
-TEST_F(TDoppler_Export_Test, OneLinePerGateWithEmptyFieldsWhereNothingIsGiven) {
+TEST_F(Doppler_Export_Test, One_Line_Per_Gate_With_Empty_Fields_Where_Nothing_Is_Given) {
   const std::string Header = "gate,power_db,phase_rad,doppler_hz,width_hz\r\n";
   struct TCase {
     const char* Name;
@@ -95,7 +95,7 @@ TEST_F(TDoppler_Export_Test, OneLinePerGateWithEmptyFieldsWhereNothingIsGiven) {
   }
 }
 
-TEST_F(TDoppler_Export_Test, DoSaveInModeThreeWritesTheTableWhateverTheFileTypes) {
+TEST_F(Doppler_Export_Test, Do_Save_In_Mode_Three_Writes_The_Table_Whatever_The_File_Types) {
   Load_Profile();
   const int32_t Modes[] = {0x01, 0x10, 0x30};
   for (const int32_t Mode : Modes) {
@@ -123,7 +123,7 @@ TEST_F(TDoppler_Export_Test, DoSaveInModeThreeWritesTheTableWhateverTheFileTypes
   EXPECT_FALSE(std::filesystem::exists(Path("run.CSV")));
 }
 
-TEST_F(TDoppler_Export_Test, FailedWriteLeavesNoTableBehind) {
+TEST_F(Doppler_Export_Test, Failed_Write_Leaves_No_Table_Behind) {
   Load_Profile();
   Answer = Path("f.rqm");
   int Writes = 0;
@@ -140,7 +140,7 @@ TEST_F(TDoppler_Export_Test, FailedWriteLeavesNoTableBehind) {
   EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(TDoppler_Export_Test, BlockWithoutItsSamplesLeavesNothingOnDisplay) {
+TEST_F(Doppler_Export_Test, Block_Without_Its_Samples_Leaves_Nothing_On_Display) {
   Load_Profile();
   Selected_Block = 3; // the file holds two
   Get_Doppler_Values();

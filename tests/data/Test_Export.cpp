@@ -9,10 +9,10 @@
 
 namespace {
 
-class TExport_Test : public TData_Test {
+class Export_Test : public Data_Test {
 protected:
   void SetUp() override {
-    TData_Test::SetUp();
+    Data_Test::SetUp();
     Dialogs = 0;
     Set_Open_Dialog_Hook([this](const std::string& Initial, std::string& Chosen) {
       ++Dialogs;
@@ -38,7 +38,7 @@ protected:
   void TearDown() override {
     Set_Open_Dialog_Hook(nullptr);
     Set_File_Fault_Hook(nullptr);
-    TData_Test::TearDown();
+    Data_Test::TearDown();
   }
   int Dialogs = 0;
   std::string Dialog_Dir, Answer;
@@ -49,7 +49,7 @@ const std::string Asc_Bytes = "1\t-1\r\n0\t0\r\n-32768\t32767\r\n";
 
 } // namespace
 
-TEST_F(TExport_Test, BothFilesByteForByte) {
+TEST_F(Export_Test, Both_Files_Byte_For_Byte) {
   Save_Mode = Save_Mode_Binary | Save_Mode_Text;
   Answer = Path("run1.rqm");
   Save_IQ_Values_On_File();
@@ -68,7 +68,7 @@ TEST_F(TExport_Test, BothFilesByteForByte) {
   EXPECT_FALSE(F_Asci_Handle.Is_Open());
 }
 
-TEST_F(TExport_Test, SaveModeChoosesTheFilesAndTheNameGivesTheStem) {
+TEST_F(Export_Test, Save_Mode_Chooses_The_Files_And_The_Name_Gives_The_Stem) {
   struct TCase {
     int32_t Mode;
     const char* Chosen;
@@ -98,7 +98,7 @@ TEST_F(TExport_Test, SaveModeChoosesTheFilesAndTheNameGivesTheStem) {
   }
 }
 
-TEST_F(TExport_Test, NoFileTypeAsksForOneAndOpensNoDialog) {
+TEST_F(Export_Test, No_File_Type_Asks_For_One_And_Opens_No_Dialog) {
   Save_Mode = Save_Range_All;
   Answer = Path("x.rqm");
   Save_IQ_Values_On_File();
@@ -111,7 +111,7 @@ TEST_F(TExport_Test, NoFileTypeAsksForOneAndOpensNoDialog) {
   EXPECT_EQ(Messages[0].Accept, "Continue");
 }
 
-TEST_F(TExport_Test, CancelledDialogWritesAndShowsNothing) {
+TEST_F(Export_Test, Cancelled_Dialog_Writes_And_Shows_Nothing) {
   Save_Mode = Save_Mode_Binary | Save_Mode_Text;
   Answer.clear();
   Save_IQ_Values_On_File();
@@ -120,7 +120,7 @@ TEST_F(TExport_Test, CancelledDialogWritesAndShowsNothing) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), {}), 1); // the .rqm only
 }
 
-TEST_F(TExport_Test, OtherShowModeCreatesEmptyFiles) {
+TEST_F(Export_Test, Other_Show_Mode_Creates_Empty_Files) {
   // With the example loaded, and with a file that holds no samples: the same empty files.
   for (const bool Samples : {true, false}) {
     SCOPED_TRACE(Samples ? "samples" : "no samples");
@@ -141,7 +141,7 @@ TEST_F(TExport_Test, OtherShowModeCreatesEmptyFiles) {
   }
 }
 
-TEST_F(TExport_Test, NothingToSaveWhenTheLoadedFileHoldsNoSamples) {
+TEST_F(Export_Test, Nothing_To_Save_When_The_Loaded_File_Holds_No_Samples) {
   struct TCase {
     const char* Name;
     int32_t Emissions, Gates; // -1: no file loaded at all
@@ -193,7 +193,7 @@ TEST_F(TExport_Test, NothingToSaveWhenTheLoadedFileHoldsNoSamples) {
   EXPECT_EQ(Messages[0].Title, "No file type defined");
 }
 
-TEST_F(TExport_Test, FailedWriteLeavesNoFileOpenAndNoTruncatedFile) {
+TEST_F(Export_Test, Failed_Write_Leaves_No_File_Open_And_No_Truncated_File) {
   Save_Mode = Save_Mode_Binary | Save_Mode_Text;
   Answer = Path("f.rqm");
   int Writes = 0;
@@ -214,7 +214,7 @@ TEST_F(TExport_Test, FailedWriteLeavesNoFileOpenAndNoTruncatedFile) {
   EXPECT_FALSE(F_Binary_Handle.Is_Open());
 }
 
-TEST(File_Names, PathJoinAndExtensionRemoval) {
+TEST(File_Names_Test, Path_Join_And_Extension_Removal) {
   EXPECT_EQ(Make_Path_And_File_NameExt("/data/", "run7.rqm"), "/data/run7.rqm");
   EXPECT_EQ(Make_Path_And_File_NameExt("/data", "run7.rqm"), "/data/run7.rqm");
   EXPECT_EQ(Make_Path_And_File_NameExt("", "run7.rqm"), "/run7.rqm");

@@ -4,7 +4,7 @@
 
 namespace {
 
-class TExtract_Test : public TData_Test {
+class Extract_Test : public Data_Test {
 protected:
   // Profiles of 4 emissions x 3 gates; every sample tells where it comes from.
   void Load_Default(int32_t Blocks = 5) {
@@ -18,7 +18,7 @@ protected:
 
 } // namespace
 
-TEST_F(TExtract_Test, BothModesAtTheEdgesOfEveryRange) {
+TEST_F(Extract_Test, Both_Modes_At_The_Edges_Of_Every_Range) {
   Load_Default();
   struct TCase {
     int32_t Mode, Block, Emi, Gate;
@@ -45,7 +45,7 @@ TEST_F(TExtract_Test, BothModesAtTheEdgesOfEveryRange) {
   }
 }
 
-TEST_F(TExtract_Test, WalkUpdatesProfileSizeExceptForTheFirstBlock) {
+TEST_F(Extract_Test, Walk_Updates_Profile_Size_Except_For_The_First_Block) {
   TRqm_Writer W;
   W.Emissions(2).Gates(2);
   for (uint16_t B = 1; B <= 3; ++B) {
@@ -71,7 +71,7 @@ TEST_F(TExtract_Test, WalkUpdatesProfileSizeExceptForTheFirstBlock) {
   EXPECT_EQ(Val_Q[2], Default_Sample(2, 2, 2).Q);
 }
 
-TEST_F(TExtract_Test, ExtremeSamplesKeepTheirSign) {
+TEST_F(Extract_Test, Extreme_Samples_Keep_Their_Sign) {
   TRqm_Writer W;
   W.Emissions(1).Gates(2).Sample_Fn([](int32_t, int32_t, int32_t G) {
     return G == 1 ? TRqm_Sample{int16_t(-32768), 32767} : TRqm_Sample{32767, int16_t(-32768)};
@@ -86,7 +86,7 @@ TEST_F(TExtract_Test, ExtremeSamplesKeepTheirSign) {
   EXPECT_EQ(Val_Q[2], -32768.0);
 }
 
-TEST_F(TExtract_Test, ModeSwitchLeavesOldValuesAboveTheNewLength) {
+TEST_F(Extract_Test, Mode_Switch_Leaves_Old_Values_Above_The_New_Length) {
   ASSERT_EQ(Load(TRqm_Writer().Emissions(2).Gates(6).Profiles(1)), 0);
   Selected_Block = Selected_Emi = Selected_Gate = 1;
   Show_Mode = Show_Mode_Emission;
@@ -97,7 +97,7 @@ TEST_F(TExtract_Test, ModeSwitchLeavesOldValuesAboveTheNewLength) {
   EXPECT_EQ(Val_I[3], Default_Sample(0, 1, 3).I) << "left from the emission series";
 }
 
-TEST_F(TExtract_Test, NothingIsExtractedOutsideTheRanges) {
+TEST_F(Extract_Test, Nothing_Is_Extracted_Outside_The_Ranges) {
   Load_Default(3);
   struct TCase {
     const char* Name;
@@ -127,7 +127,7 @@ TEST_F(TExtract_Test, NothingIsExtractedOutsideTheRanges) {
   }
 }
 
-TEST_F(TExtract_Test, SelectionsAreBroughtIntoRange) {
+TEST_F(Extract_Test, Selections_Are_Brought_Into_Range) {
   Load_Default(3);
   struct TCase {
     int32_t Block, Emi, Gate;
@@ -151,7 +151,7 @@ TEST_F(TExtract_Test, SelectionsAreBroughtIntoRange) {
   EXPECT_EQ(Selected_Emi, 1);
 }
 
-TEST_F(TExtract_Test, LongSeriesAreNeverCutShort) {
+TEST_F(Extract_Test, Long_Series_Are_Never_Cut_Short) {
   ASSERT_EQ(Load(TRqm_Writer().Emissions(1).Gates(1500).Profiles(2)), 0);
   Show_Mode = Show_Mode_Emission;
   Selected_Block = 2;

@@ -197,7 +197,7 @@ std::vector<THostile_Case> Hostile_Cases() {
   return Cases;
 }
 
-class THostile_Files_Test : public TData_Test {
+class Hostile_Files_Test : public Data_Test {
 protected:
   // A good file unlike every hostile one, loaded before each case.
   void Load_Previous() {
@@ -208,7 +208,8 @@ protected:
 
 } // namespace
 
-TEST_F(THostile_Files_Test, EachFileIsLoadedRefusedOrFailsAndOnlyALoadReplacesThePrevious) {
+TEST_F(Hostile_Files_Test,
+       Each_File_Is_Loaded_Refused_Or_Fails_And_Only_A_Load_Replaces_The_Previous) {
   for (const THostile_Case& C : Hostile_Cases()) {
     SCOPED_TRACE(C.Name);
     Load_Previous();
@@ -271,7 +272,7 @@ TEST_F(THostile_Files_Test, EachFileIsLoadedRefusedOrFailsAndOnlyALoadReplacesTh
   }
 }
 
-TEST_F(THostile_Files_Test, FileCutInsideItsLastProfileShowsTheBlocksBefore) {
+TEST_F(Hostile_Files_Test, File_Cut_Inside_Its_Last_Profile_Shows_The_Blocks_Before) {
   // Values of the last whole block come out as written; nothing of the cut one is counted.
   TRqm_Writer W;
   W.Emissions(3).Gates(2).Profiles(3);

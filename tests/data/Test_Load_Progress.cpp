@@ -156,12 +156,12 @@ const std::vector<uint8_t>& Large_File() {
 
 struct TStop {};
 
-class TLoad_Progress_Test : public TData_Test {
+class Load_Progress_Test : public Data_Test {
 protected:
   void TearDown() override {
     Set_Load_Progress_Hook(nullptr);
     Set_File_Fault_Hook(nullptr);
-    TData_Test::TearDown();
+    Data_Test::TearDown();
   }
 
   // A small file whose every value differs from the large one's.
@@ -223,7 +223,7 @@ protected:
 
 } // namespace
 
-TEST_F(TLoad_Progress_Test, ReportsOnTheCallingThreadUpToTheWholeArea) {
+TEST_F(Load_Progress_Test, Reports_On_The_Calling_Thread_Up_To_The_Whole_Area) {
   const std::thread::id Caller = std::this_thread::get_id();
   bool Other_Thread = false;
   Set_Load_Progress_Hook([&](int64_t Done, int64_t Total) {
@@ -258,7 +258,7 @@ TEST_F(TLoad_Progress_Test, ReportsOnTheCallingThreadUpToTheWholeArea) {
   EXPECT_EQ(Calls[0].Total, 3 * 61);
 }
 
-TEST_F(TLoad_Progress_Test, EveryChunkPassesTheFileFaultHook) {
+TEST_F(Load_Progress_Test, Every_Chunk_Passes_The_File_Fault_Hook) {
   // So a test can slow every chunk there, or make any one fail.
   int Reads = 0, Fail_At = 0;
   Set_File_Fault_Hook(
@@ -283,7 +283,7 @@ TEST_F(TLoad_Progress_Test, EveryChunkPassesTheFileFaultHook) {
   }
 }
 
-TEST_F(TLoad_Progress_Test, StopAtAnyCallKeepsThePreviousFileExactly) {
+TEST_F(Load_Progress_Test, Stop_At_Any_Call_Keeps_The_Previous_File_Exactly) {
   ASSERT_EQ(Load_Large_Stopping_At(0), 0);
   const size_t Nb_Calls = Calls.size();
   ASSERT_GE(Nb_Calls, 3u);
@@ -304,7 +304,7 @@ TEST_F(TLoad_Progress_Test, StopAtAnyCallKeepsThePreviousFileExactly) {
   EXPECT_EQ(Nb_Gate_Depth, 5);
 }
 
-TEST_F(TLoad_Progress_Test, StopWithNothingLoadedLeavesNothingLoaded) {
+TEST_F(Load_Progress_Test, Stop_With_Nothing_Loaded_Leaves_Nothing_Loaded) {
   Unload();
   const TShared_State Before = TShared_State::Now();
   EXPECT_EQ(Load_Large_Stopping_At(2), Read_File_Stopped);
@@ -313,7 +313,7 @@ TEST_F(TLoad_Progress_Test, StopWithNothingLoadedLeavesNothingLoaded) {
   EXPECT_EQ(Nb_Blocks, 0);
 }
 
-TEST_F(TLoad_Progress_Test, HookThatThrowsKeepsThePreviousFileAndTheExceptionGoesOn) {
+TEST_F(Load_Progress_Test, Hook_That_Throws_Keeps_The_Previous_File_And_The_Exception_Goes_On) {
   Load_Previous();
   for (size_t Throw_At : {1, 2}) {
     SCOPED_TRACE("throw at call " + std::to_string(Throw_At));
@@ -330,7 +330,7 @@ TEST_F(TLoad_Progress_Test, HookThatThrowsKeepsThePreviousFileAndTheExceptionGoe
   }
 }
 
-TEST_F(TLoad_Progress_Test, HookMayReplaceItselfWhileItRuns) {
+TEST_F(Load_Progress_Test, Hook_May_Replace_Itself_While_It_Runs) {
   int Calls_Of_First = 0;
   Set_Load_Progress_Hook([&](int64_t, int64_t) {
     ++Calls_Of_First;

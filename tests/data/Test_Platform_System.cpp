@@ -20,7 +20,7 @@
 
 namespace {
 
-class TFiles_Test : public ::testing::Test {
+class Files_Test : public ::testing::Test {
 protected:
   void TearDown() override { Set_File_Fault_Hook(nullptr); }
   std::string Path(const std::string& Name) { return (Dir / Name).string(); }
@@ -30,7 +30,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFiles_Test, WriteSeekReadRoundTrip) {
+TEST_F(Files_Test, Write_Seek_Read_Round_Trip) {
   TFile F;
   File_Create(F, Path("a.bin"));
   File_Write(F, "hello world", 11);
@@ -52,7 +52,7 @@ TEST_F(TFiles_Test, WriteSeekReadRoundTrip) {
   EXPECT_EQ(Text, "Jello world");
 }
 
-TEST_F(TFiles_Test, EveryFailureRaisesWithTheFileNamed) {
+TEST_F(Files_Test, Every_Failure_Raises_With_The_File_Named) {
   TFile F;
   try {
     File_Open(F, Path("missing.rqm"));
@@ -80,7 +80,7 @@ TEST_F(TFiles_Test, EveryFailureRaisesWithTheFileNamed) {
   }
 }
 
-TEST_F(TFiles_Test, FaultHookFailsTheChosenOperationAndLeavesNoFileOpen) {
+TEST_F(Files_Test, Fault_Hook_Fails_The_Chosen_Operation_And_Leaves_No_File_Open) {
   {
     TFile F;
     File_Create(F, Path("b"));
@@ -97,7 +97,7 @@ TEST_F(TFiles_Test, FaultHookFailsTheChosenOperationAndLeavesNoFileOpen) {
   EXPECT_EQ(Open_Fd_Count(), Before);
 }
 
-TEST_F(TFiles_Test, ReadAtLeavesThePositionAloneAndChecksLikeARead) {
+TEST_F(Files_Test, Read_At_Leaves_The_Position_Alone_And_Checks_Like_A_Read) {
   TFile F;
   File_Create(F, Path("c"));
   File_Write(F, "hello world", 11);
@@ -113,7 +113,7 @@ TEST_F(TFiles_Test, ReadAtLeavesThePositionAloneAndChecksLikeARead) {
   EXPECT_THROW(File_Read_At(F, 0, Buf, 1), EInOutError);
 }
 
-TEST_F(TFiles_Test, FaultHookRunsForOneOperationAtATime) {
+TEST_F(Files_Test, Fault_Hook_Runs_For_One_Operation_At_A_Time) {
   {
     TFile F;
     File_Create(F, Path("d"));
@@ -140,7 +140,7 @@ TEST_F(TFiles_Test, FaultHookRunsForOneOperationAtATime) {
   EXPECT_FALSE(Overlap);
 }
 
-TEST_F(TFiles_Test, LargeReadsAreExactAcrossTheirHalves) {
+TEST_F(Files_Test, Large_Reads_Are_Exact_Across_Their_Halves) {
   // Big enough to take the two-reader path; every word tells its own offset.
   const size_t Count = size_t(80) << 20;
   {
@@ -168,7 +168,7 @@ TEST_F(TFiles_Test, LargeReadsAreExactAcrossTheirHalves) {
   EXPECT_EQ(Virtual_Alloc(0), nullptr);
 }
 
-TEST_F(TFiles_Test, DirectoriesAndEntries) {
+TEST_F(Files_Test, Directories_And_Entries) {
   const std::string Sub = Path("sub");
   Create_Dir(Sub);
   EXPECT_TRUE(Directory_Exists(Sub));
@@ -188,7 +188,7 @@ TEST_F(TFiles_Test, DirectoriesAndEntries) {
   EXPECT_THROW(Remove_Dir(Sub), EInOutError);
 }
 
-TEST(Code_Page, Windows1252BothWays) {
+TEST(Code_Page_Test, Windows1252_Both_Ways) {
   EXPECT_EQ(Ansi_To_Utf8("d:\\data"), "d:\\data");
   EXPECT_EQ(Ansi_To_Utf8("\x80\xE9\x9F"), "\u20AC\u00E9\u0178");
   EXPECT_EQ(Utf8_To_Ansi("\u20AC\u00E9\u0178"), "\x80\xE9\x9F");
@@ -199,7 +199,7 @@ TEST(Code_Page, Windows1252BothWays) {
   EXPECT_EQ(Utf8_Length("\u20AC\u00E9x"), 3u);
 }
 
-TEST(Paths, SplittingAndDrives) {
+TEST(Paths_Test, Splitting_And_Drives) {
   struct TCase {
     const char* Path;
     const char* Dir;
@@ -230,14 +230,14 @@ TEST(Paths, SplittingAndDrives) {
   EXPECT_EQ(Program_Directory().back(), '/');
 }
 
-TEST(Int32, ProductsWrapLikeTheHardware) {
+TEST(Int32_Test, Products_Wrap_Like_The_Hardware) {
   EXPECT_EQ(Mul_Wrap32(65536, 65536), 0);
   EXPECT_EQ(Mul_Wrap32(INT32_MAX, 2), -2);
   EXPECT_EQ(Add_Wrap32(INT32_MAX, 1), INT32_MIN);
   EXPECT_EQ(Mul_Wrap32(1480, 40), 59200);
 }
 
-TEST(Text_Format, FixedFormatRoundsToPrecisionAndDecimals) {
+TEST(Text_Format_Test, Fixed_Format_Rounds_To_Precision_And_Decimals) {
   struct TCase {
     double Value;
     int Precision, Digits;

@@ -48,7 +48,7 @@ struct TLoaded {
   }
 };
 
-class TRead_File_Test : public TData_Test {
+class Read_File_Test : public Data_Test {
 protected:
   // A good file, loaded first so that every failure can be checked to keep it.
   void Load_Previous() {
@@ -63,7 +63,7 @@ protected:
 
 } // namespace
 
-TEST_F(TRead_File_Test, LoadsHeaderPseudoProfileAndBlocks) {
+TEST_F(Read_File_Test, Loads_Header_Pseudo_Profile_And_Blocks) {
   TRqm_Writer W;
   W.Version("2.03.1")
       .Param(6, 125)
@@ -115,7 +115,7 @@ TEST_F(TRead_File_Test, LoadsHeaderPseudoProfileAndBlocks) {
   EXPECT_EQ(0, std::memcmp(Ptr_Mem_Pro_Base, Bytes.data() + Area_Start, 10 * size_t(Profile_Size)));
 }
 
-TEST_F(TRead_File_Test, ResolutionProductWrapsAt32Bits) {
+TEST_F(Read_File_Test, Resolution_Product_Wraps_At_32_Bits) {
   TRqm_Writer W;
   W.Param(20, 1 << 20).Param(11, 1023).Param(121, 1000).Profiles(1);
   ASSERT_EQ(Load(W), 0);
@@ -124,7 +124,7 @@ TEST_F(TRead_File_Test, ResolutionProductWrapsAt32Bits) {
   EXPECT_DOUBLE_EQ(Resolution_mm, Wrapped / 1000000.0);
 }
 
-TEST_F(TRead_File_Test, PseudoProfileWalkStopsSafely) {
+TEST_F(Read_File_Test, Pseudo_Profile_Walk_Stops_Safely) {
   struct TCase {
     const char* Name;
     TRqm_Writer Writer;
@@ -159,7 +159,7 @@ TEST_F(TRead_File_Test, PseudoProfileWalkStopsSafely) {
   EXPECT_DOUBLE_EQ(Gate_Depth[128], 1280 / 10.0);
 }
 
-TEST_F(TRead_File_Test, DepthsNotSetByTheNewFileKeepTheirValues) {
+TEST_F(Read_File_Test, Depths_Not_Set_By_The_New_File_Keep_Their_Values) {
   ASSERT_EQ(Load(TRqm_Writer().Depths({10, 20, 30, 40}).Profiles(1)), 0);
   ASSERT_EQ(Load(TRqm_Writer().Depths({70, 80}).Profiles(1)), 0);
   EXPECT_EQ(Nb_Gate_Depth, 2);
@@ -169,7 +169,7 @@ TEST_F(TRead_File_Test, DepthsNotSetByTheNewFileKeepTheirValues) {
   EXPECT_DOUBLE_EQ(Gate_Depth[4], 4.0);
 }
 
-TEST_F(TRead_File_Test, FileOfAnotherKindIsRejectedAndThePreviousKept) {
+TEST_F(Read_File_Test, File_Of_Another_Kind_Is_Rejected_And_The_Previous_Kept) {
   Load_Previous();
   struct TCase {
     const char* Name;
@@ -204,7 +204,7 @@ TEST_F(TRead_File_Test, FileOfAnotherKindIsRejectedAndThePreviousKept) {
   EXPECT_EQ(Val_Version, 2031);
 }
 
-TEST_F(TRead_File_Test, UnusableFilesAreRefusedAndThePreviousKept) {
+TEST_F(Read_File_Test, Unusable_Files_Are_Refused_And_The_Previous_Kept) {
   Load_Previous();
   struct TCase {
     const char* Name;
@@ -241,7 +241,7 @@ TEST_F(TRead_File_Test, UnusableFilesAreRefusedAndThePreviousKept) {
   }
 }
 
-TEST_F(TRead_File_Test, FileOfTwoGibibytesIsRefusedWithoutReadingIt) {
+TEST_F(Read_File_Test, File_Of_Two_Gibibytes_Is_Refused_Without_Reading_It) {
   Load_Previous();
   const std::string Big = Path("big.rqm");
   TRqm_Writer().Profiles(1).Write(Big);
@@ -253,13 +253,13 @@ TEST_F(TRead_File_Test, FileOfTwoGibibytesIsRefusedWithoutReadingIt) {
   Previous.Expect_Same(TLoaded::Now());
 }
 
-TEST_F(TRead_File_Test, CountsZeroAreLoaded) {
+TEST_F(Read_File_Test, Counts_Zero_Are_Loaded) {
   ASSERT_EQ(Load(TRqm_Writer().Emissions(0).Gates(7).Profiles(3)), 0);
   EXPECT_EQ(Nb_Blocks, 3);
   EXPECT_EQ(Acqui_IQ_Nprf, 0);
 }
 
-TEST_F(TRead_File_Test, InputOutputErrorsRaiseAndKeepThePrevious) {
+TEST_F(Read_File_Test, Input_Output_Errors_Raise_And_Keep_The_Previous) {
   Load_Previous();
   struct TCase {
     const char* Name;
@@ -302,7 +302,7 @@ TEST_F(TRead_File_Test, InputOutputErrorsRaiseAndKeepThePrevious) {
   }
 }
 
-TEST_F(TRead_File_Test, ProfileAreaReadFailureLateInTheLoadKeepsThePrevious) {
+TEST_F(Read_File_Test, Profile_Area_Read_Failure_Late_In_The_Load_Keeps_The_Previous) {
   Load_Previous();
   // Fail only the read of the profile area, after the header and the pseudo profile.
   int Reads = 0;

@@ -23,11 +23,11 @@ struct TLoad_Kind {
   int32_t Result;                                    // 1: an I/O error
 };
 
-class TRepeated_Reads_Test : public TData_Test {};
+class Repeated_Reads_Test : public Data_Test {};
 
 } // namespace
 
-TEST(Virtual_Memory, CountsTheBytesAndBlocksItHolds) {
+TEST(Virtual_Memory_Test, Counts_The_Bytes_And_Blocks_It_Holds) {
   const size_t Bytes = Virtual_Bytes_In_Use(), Blocks = Virtual_Blocks_In_Use();
   void* A = Virtual_Alloc(1000);
   void* B = Virtual_Alloc(size_t(5) << 20);
@@ -45,7 +45,7 @@ TEST(Virtual_Memory, CountsTheBytesAndBlocksItHolds) {
   EXPECT_EQ(Virtual_Blocks_In_Use(), Blocks);
 }
 
-TEST_F(TRepeated_Reads_Test, FiveHundredMixedLoadsHoldOneProfileAreaAndNoFile) {
+TEST_F(Repeated_Reads_Test, Five_Hundred_Mixed_Loads_Hold_One_Profile_Area_And_No_File) {
   auto Writes = [](TRqm_Writer W) { return [W](const std::string& P) { W.Write(P); }; };
   const std::vector<TLoad_Kind> Kinds = {
       {"small", Writes(TRqm_Writer().Profiles(3)), false, 0},

@@ -7,11 +7,11 @@
 
 namespace {
 
-class TShared_State_Reset_Test : public TData_Test {};
+class Shared_State_Reset_Test : public Data_Test {};
 
 } // namespace
 
-TEST_F(TShared_State_Reset_Test, ReleasesTheProfileAreaAndGivesBackTheStartValues) {
+TEST_F(Shared_State_Reset_Test, Releases_The_Profile_Area_And_Gives_Back_The_Start_Values) {
   const size_t Blocks_Before = Virtual_Blocks_In_Use();
   const size_t Bytes_Before = Virtual_Bytes_In_Use();
   ASSERT_EQ(Load(TRqm_Writer().Emissions(3).Gates(1200).Depths({15, 30}).Profiles(4)), 0);

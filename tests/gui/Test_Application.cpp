@@ -25,7 +25,7 @@ protected:
   }
 };
 
-class Application_Test : public Gui_Test {
+class Dispatch_Test : public Gui_Test {
 protected:
   void SetUp() override {
     Gui_Test::SetUp();
@@ -38,13 +38,13 @@ protected:
   TMessage_Recorder Messages;
 };
 
-TEST_F(Application_Test, An_Exception_In_A_Mouse_Handler_Reaches_The_Message_Box) {
+TEST_F(Dispatch_Test, An_Exception_In_A_Mouse_Handler_Reaches_The_Message_Box) {
   QTest::mousePress(Faulty, Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseRelease(Faulty, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(Messages.Texts, std::vector<std::string>{"Press failed"});
 }
 
-TEST_F(Application_Test, An_Exception_In_Paint_Reaches_The_Message_Box) {
+TEST_F(Dispatch_Test, An_Exception_In_Paint_Reaches_The_Message_Box) {
   Faulty->Fail_In_Paint = true;
   Faulty->Repaint();
   EXPECT_EQ(Messages.Texts, std::vector<std::string>{"Paint failed"});
@@ -54,13 +54,13 @@ TEST_F(Application_Test, An_Exception_In_Paint_Reaches_The_Message_Box) {
   EXPECT_EQ(Messages.Texts.back(), "Paint failed");
 }
 
-TEST_F(Application_Test, Any_Exception_Is_Caught_At_The_Dispatch_Point) {
+TEST_F(Dispatch_Test, Any_Exception_Is_Caught_At_The_Dispatch_Point) {
   Dispatch([] { throw 42; });
   Dispatch([] { throw std::logic_error("Logic"); });
   EXPECT_EQ(Messages.Texts, (std::vector<std::string>{"Exception of unknown type", "Logic"}));
 }
 
-TEST(Message_Box, The_Hook_Answers_It_And_Gets_The_Text) {
+TEST(Message_Box_Test, The_Hook_Answers_It_And_Gets_The_Text) {
   std::vector<std::string> Shown;
   TMessage_Box_Hook Before =
       Set_Message_Box_Hook([&](const std::string& Text) { Shown.push_back(Text); });
@@ -76,14 +76,14 @@ TEST(Message_Box, The_Hook_Answers_It_And_Gets_The_Text) {
   EXPECT_EQ(Shown.size(), 1u);
 }
 
-TEST(Application, HandleException_Shows_The_Message) {
+TEST(Application_Test, HandleException_Shows_The_Message) {
   TMessage_Recorder Messages;
   std::runtime_error Error("Disk full");
   Application->HandleException(Error);
   EXPECT_EQ(Messages.Texts, std::vector<std::string>{"Disk full"});
 }
 
-TEST(Application, Wait_Until_Ends_When_Its_Condition_Holds_And_Sleeps_Meanwhile) {
+TEST(Application_Test, Wait_Until_Ends_When_Its_Condition_Holds_And_Sleeps_Meanwhile) {
   bool Answered = false;
   int Checks = 0;
   QTimer::singleShot(50, [&] { Answered = true; });
@@ -96,7 +96,7 @@ TEST(Application, Wait_Until_Ends_When_Its_Condition_Holds_And_Sleeps_Meanwhile)
   EXPECT_LT(Checks, 20);
 }
 
-TEST(Application, Wait_Until_Returns_At_Once_When_Already_Answered) {
+TEST(Application_Test, Wait_Until_Returns_At_Once_When_Already_Answered) {
   bool Fired = false;
   QTimer::singleShot(0, [&] { Fired = true; });
   Application->Wait_Until([] { return true; });
@@ -105,7 +105,7 @@ TEST(Application, Wait_Until_Returns_At_Once_When_Already_Answered) {
   EXPECT_TRUE(Fired);
 }
 
-TEST(Application, Waits_Nest) {
+TEST(Application_Test, Waits_Nest) {
   bool Inner_Done = false;
   bool Outer_Done = false;
   QTimer::singleShot(10, [&] {
@@ -117,7 +117,7 @@ TEST(Application, Waits_Nest) {
   EXPECT_TRUE(Inner_Done);
 }
 
-TEST(Application, ExeName_Is_The_Running_Program) {
+TEST(Application_Test, ExeName_Is_The_Running_Program) {
   EXPECT_NE(Application->ExeName().find("gui_tests"), std::string::npos);
 }
 
@@ -128,7 +128,7 @@ public:
   explicit TMain_Form(QWidget* AOwner) : TForm(AOwner) {}
 };
 
-TEST(Application, Run_Shows_The_Main_Form_Calls_Idle_And_Ends_When_It_Closes) {
+TEST(Application_Test, Run_Shows_The_Main_Form_Calls_Idle_And_Ends_When_It_Closes) {
   TMessage_Recorder Messages;
   TMain_Form* Main = nullptr;
   Application->CreateForm(Main);

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Bitmap, Resource_Test,
                                            TResource_Case{"REPERTOIRE", 16, 16},
                                            TResource_Case{"Repertoire", 16, 16}));
 
-TEST(Bitmap, An_Unknown_Name_Raises_EResNotFound_And_Keeps_The_Picture) {
+TEST(Bitmap_Test, An_Unknown_Name_Raises_EResNotFound_And_Keeps_The_Picture) {
   EXPECT_FALSE(TBitmap::Resource_Exists("No_Such_Bitmap"));
   EXPECT_FALSE(TBitmap::Resource_Exists(""));
   TBitmap Bitmap;
@@ -95,7 +95,7 @@ TEST_F(Draw_Test, A_Bitmap_Partly_Outside_Is_Clipped) {
   EXPECT_EQ(Target.Canvas->Pixels(9, 9), clRed);
 }
 
-TEST(Bitmap, Transparent_Colour_Defaults_To_The_Bottom_Left_Pixel) {
+TEST(Bitmap_Test, Transparent_Colour_Defaults_To_The_Bottom_Left_Pixel) {
   TBitmap Bitmap;
   Bitmap.Set_Size(4, 4);
   Bitmap.Canvas->Set_Pixels(0, 3, clLime);

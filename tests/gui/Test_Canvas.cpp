@@ -226,7 +226,7 @@ TEST_F(Canvas_Test, Drawing_Outside_The_Surface_Is_Clipped) {
   EXPECT_EQ(Count(clBlue), 0);
 }
 
-TEST(Colors, Are_Laid_Out_Blue_Green_Red_From_The_High_Byte) {
+TEST(Colors_Test, Are_Laid_Out_Blue_Green_Red_From_The_High_Byte) {
   EXPECT_EQ(Color_To_Rgb(255), qRgb(255, 0, 0));
   EXPECT_EQ(Color_To_Rgb(16711680), qRgb(0, 0, 255));
   EXPECT_EQ(Color_To_Rgb(65280), qRgb(0, 255, 0));

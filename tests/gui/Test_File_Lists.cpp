@@ -15,7 +15,7 @@
 
 namespace {
 
-class File_Lists : public Gui_Test {
+class File_Lists_Test : public Gui_Test {
 protected:
   void SetUp() override {
     Gui_Test::SetUp();
@@ -62,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(File_Lists, DirectoryListShowsRootPathThenSubDirectories) {
+TEST_F(File_Lists_Test, Directory_List_Shows_Root_Path_Then_Sub_Directories) {
   Dirs->Set_Directory(Root + "/a/b/");
   EXPECT_EQ(Dir_Changes, 1);
   EXPECT_EQ(Dirs->Directory(), Root + "/a/b");
@@ -100,7 +100,7 @@ TEST_F(File_Lists, DirectoryListShowsRootPathThenSubDirectories) {
   EXPECT_EQ(Dirs->Directory(), Root + "/a");
 }
 
-TEST_F(File_Lists, FileListFollowsTheDirectoryAndTheFilter) {
+TEST_F(File_Lists_Test, File_List_Follows_The_Directory_And_The_Filter) {
   Filters->Set_Filter("(*.RQM)|*.RQM|  (*.*)|*.*");
   EXPECT_EQ(Files->Mask(), "*.RQM");
   Dirs->Set_Directory(Root + "/a/b");
@@ -132,7 +132,7 @@ TEST_F(File_Lists, FileListFollowsTheDirectoryAndTheFilter) {
   EXPECT_EQ(Files->ItemIndex(), -1);
 }
 
-TEST_F(File_Lists, DriveListMovesTheDirectoryListOnlyToAnotherDrive) {
+TEST_F(File_Lists_Test, Drive_List_Moves_The_Directory_List_Only_To_Another_Drive) {
   Dirs->Set_Directory(Root + "/a");
   Dir_Changes = 0;
   Drives->Set_Drive(Root + "/a/b");
@@ -141,7 +141,7 @@ TEST_F(File_Lists, DriveListMovesTheDirectoryListOnlyToAnotherDrive) {
   EXPECT_EQ(Dir_Changes, 0);
 }
 
-TEST(Fs_Entries, MasksMatchWithoutRegardToCase) {
+TEST(Fs_Entries_Test, Masks_Match_Without_Regard_To_Case) {
   struct TCase {
     const char* Name;
     const char* Mask;
@@ -159,7 +159,7 @@ TEST(Fs_Entries, MasksMatchWithoutRegardToCase) {
   }
 }
 
-TEST(Open_Dialog, HookAnswersInsteadOfAPerson) {
+TEST(Open_Dialog_Test, Hook_Answers_Instead_Of_A_Person) {
   TOpenDialog Dialog(nullptr);
   Dialog.InitialDir = "/data";
   std::string Seen;

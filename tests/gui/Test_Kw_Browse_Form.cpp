@@ -39,7 +39,7 @@ void Expect_Result(const TKw_Browse_V1* Browse, const TResult& Want) {
 
 } // namespace
 
-TEST_F(Kw_Browse_Form_Test, AcceptHandsBackTheDirectoryAndTheSelectedFile) {
+TEST_F(Kw_Browse_Form_Test, Accept_Hands_Back_The_Directory_And_The_Selected_File) {
   struct TCase {
     const char* Name;
     std::string File;                  // Selected_File before opening
@@ -94,7 +94,7 @@ TEST_F(Kw_Browse_Form_Test, AcceptHandsBackTheDirectoryAndTheSelectedFile) {
   }
 }
 
-TEST_F(Kw_Browse_Form_Test, CancelKeepsThePropertiesAndTellsItWasCanceled) {
+TEST_F(Kw_Browse_Form_Test, Cancel_Keeps_The_Properties_And_Tells_It_Was_Canceled) {
   Browse->Set_Selected_Directory(Data);
   Browse->Set_Selected_File("run7.rqm");
   ASSERT_TRUE(Open_And_Answer([](TFiche& F) { F.Press_Accept(); }));
@@ -127,7 +127,7 @@ TEST_F(Kw_Browse_Form_Test, CancelKeepsThePropertiesAndTellsItWasCanceled) {
   }
 }
 
-TEST_F(Kw_Browse_Form_Test, TheFormExistsOnlyWhileItRuns) {
+TEST_F(Kw_Browse_Form_Test, The_Form_Exists_Only_While_It_Runs) {
   Browse->Set_Selected_Directory(Data);
   QPointer<TForm> Seen;
   ASSERT_TRUE(Open_And_Answer([&](TFiche& F) {
@@ -164,7 +164,7 @@ TEST_F(Kw_Browse_Form_Test, TheFormExistsOnlyWhileItRuns) {
   EXPECT_EQ(Browse->Width(), 80);
 }
 
-TEST_F(Kw_Browse_Form_Test, TheFilterChoosesTheFilesOffered) {
+TEST_F(Kw_Browse_Form_Test, The_Filter_Chooses_The_Files_Offered) {
   Browse->Set_FilterType("(*.RQM)|*.RQM|  (*.*)|*.*");
   Browse->Set_Selected_Directory(Data);
   Browse->Set_Selected_File("notes");
@@ -180,7 +180,7 @@ TEST_F(Kw_Browse_Form_Test, TheFilterChoosesTheFilesOffered) {
   EXPECT_EQ(Browse->Selected_File(), "");
 }
 
-TEST_F(Kw_Browse_Form_Test, TheWalkOpensTheSelectedDirectoryOrFallsBackToTheDriveRoot) {
+TEST_F(Kw_Browse_Form_Test, The_Walk_Opens_The_Selected_Directory_Or_Falls_Back_To_The_Drive_Root) {
   struct TCase {
     const char* Name;
     std::string Directory, File;

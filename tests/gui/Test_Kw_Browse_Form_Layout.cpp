@@ -14,8 +14,8 @@ struct TLayout_Case {
   int Width, Height; // the form's client size; 0 keeps the design size
 };
 
-class Kw_Browse_Form_Layout : public Kw_Browse_Form_Test,
-                              public ::testing::WithParamInterface<TLayout_Case> {};
+class Kw_Browse_Form_Layout_Test : public Kw_Browse_Form_Test,
+                                   public ::testing::WithParamInterface<TLayout_Case> {};
 
 void PrintTo(const TLayout_Case& Case, std::ostream* Out) {
   *Out << Case.Name;
@@ -23,7 +23,7 @@ void PrintTo(const TLayout_Case& Case, std::ostream* Out) {
 
 } // namespace
 
-TEST_P(Kw_Browse_Form_Layout, ControlsFollowTheClientSize) {
+TEST_P(Kw_Browse_Form_Layout_Test, Controls_Follow_The_Client_Size) {
   const TLayout_Case& C = GetParam();
   Browse->Set_Show_Files_List(C.Show_Files);
   Browse->Set_Selected_Directory(Data);
@@ -92,7 +92,7 @@ TEST_P(Kw_Browse_Form_Layout, ControlsFollowTheClientSize) {
   }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kw_Browse_Form, Kw_Browse_Form_Layout,
+INSTANTIATE_TEST_SUITE_P(Kw_Browse_Form, Kw_Browse_Form_Layout_Test,
                          ::testing::Values(TLayout_Case{"design_size", true, 0, 0},
                                            TLayout_Case{"directory_chooser", false, 0, 0},
                                            TLayout_Case{"wider_and_lower", true, 640, 360},
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Kw_Browse_Form, Kw_Browse_Form_Layout,
                            return std::string(Info.param.Name);
                          });
 
-TEST_F(Kw_Browse_Form_Test, TheNewFolderButtonShowsOnlyWhileAFolderIsSelected) {
+TEST_F(Kw_Browse_Form_Test, The_New_Folder_Button_Shows_Only_While_A_Folder_Is_Selected) {
   Browse->Set_Selected_Directory(Data);
   ASSERT_TRUE(Open_And_Answer([](TFiche& F) {
     ASSERT_TRUE(F.New_Dir->Visible());

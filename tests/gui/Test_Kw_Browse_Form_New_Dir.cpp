@@ -2,7 +2,7 @@
 // how Enter, Escape, the loss of the focus and unusable names end it.
 #include "Test_Kw_Browse_Form_Fixture.h"
 
-TEST_F(Kw_Browse_Form_Test, NewFolderNamedWithEnterIsOpenedAndCanBeAccepted) {
+TEST_F(Kw_Browse_Form_Test, New_Folder_Named_With_Enter_Is_Opened_And_Can_Be_Accepted) {
   Browse->Set_Selected_Directory(Data);
   ASSERT_TRUE(Open_And_Answer([&](TFiche& F) {
     TFiche::Press(F.New_Dir);
@@ -41,7 +41,7 @@ TEST_F(Kw_Browse_Form_Test, NewFolderNamedWithEnterIsOpenedAndCanBeAccepted) {
   EXPECT_FALSE(Browse->Canceled());
 }
 
-TEST_F(Kw_Browse_Form_Test, NewFolderAbandonedOrBadlyNamedLeavesNothingBehind) {
+TEST_F(Kw_Browse_Form_Test, New_Folder_Abandoned_Or_Badly_Named_Leaves_Nothing_Behind) {
   struct TCase {
     const char* Name;
     std::function<void(TFiche&)> End;
@@ -77,7 +77,7 @@ TEST_F(Kw_Browse_Form_Test, NewFolderAbandonedOrBadlyNamedLeavesNothingBehind) {
   }
 }
 
-TEST_F(Kw_Browse_Form_Test, AnAnswerWhileTheNameIsTypedAbandonsTheNewFolder) {
+TEST_F(Kw_Browse_Form_Test, An_Answer_While_The_Name_Is_Typed_Abandons_The_New_Folder) {
   struct TCase {
     const char* Name;
     bool Accept;
@@ -98,7 +98,7 @@ TEST_F(Kw_Browse_Form_Test, AnAnswerWhileTheNameIsTypedAbandonsTheNewFolder) {
   }
 }
 
-TEST_F(Kw_Browse_Form_Test, AnExistingNewFolderIsTakenAndKeptWhenNotEmpty) {
+TEST_F(Kw_Browse_Form_Test, An_Existing_New_Folder_Is_Taken_And_Kept_When_Not_Empty) {
   Browse->Set_Selected_Directory(Tree + "/full");
   ASSERT_TRUE(Open_And_Answer([&](TFiche& F) {
     TFiche::Press(F.New_Dir);
@@ -113,7 +113,7 @@ TEST_F(Kw_Browse_Form_Test, AnExistingNewFolderIsTakenAndKeptWhenNotEmpty) {
   EXPECT_TRUE(Exists("full/Renamed"));
 }
 
-TEST_F(Kw_Browse_Form_Test, NewFolderOpensTheSelectedItemFirst) {
+TEST_F(Kw_Browse_Form_Test, New_Folder_Opens_The_Selected_Item_First) {
   Browse->Set_Selected_Directory(Data);
   ASSERT_TRUE(Open_And_Answer([&](TFiche& F) {
     // Select the "run" folder without opening it, then ask for a new folder.

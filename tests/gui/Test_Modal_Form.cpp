@@ -27,7 +27,7 @@ protected:
 
 } // namespace
 
-TEST_F(Modal_Form_Test, TheHookAnswersTheShownFormAndItsResultIsReturned) {
+TEST_F(Modal_Form_Test, The_Hook_Answers_The_Shown_Form_And_Its_Result_Is_Returned) {
   struct TCase {
     const char* Name;
     std::function<void(TForm&)> Answer;
@@ -65,7 +65,7 @@ TEST_F(Modal_Form_Test, TheHookAnswersTheShownFormAndItsResultIsReturned) {
   }
 }
 
-TEST_F(Modal_Form_Test, WithoutAHookItWaitsInTheEventLoopForTheAnswer) {
+TEST_F(Modal_Form_Test, Without_A_Hook_It_Waits_In_The_Event_Loop_For_The_Answer) {
   // What a person would do arrives as messages while the form waits.
   struct TCase {
     const char* Name;
@@ -89,7 +89,7 @@ TEST_F(Modal_Form_Test, WithoutAHookItWaitsInTheEventLoopForTheAnswer) {
   }
 }
 
-TEST_F(Modal_Form_Test, HooksNestAndTheFormerOneComesBack) {
+TEST_F(Modal_Form_Test, Hooks_Nest_And_The_Former_One_Comes_Back) {
   int Outer = 0;
   Set_Modal_Form_Hook([&](TForm& F) {
     ++Outer;
@@ -113,7 +113,7 @@ TEST_F(Modal_Form_Test, HooksNestAndTheFormerOneComesBack) {
   EXPECT_FALSE(Inner->isVisible());
 }
 
-TEST_F(Modal_Form_Test, BorderIconsAndScreenCentre) {
+TEST_F(Modal_Form_Test, Border_Icons_And_Screen_Centre) {
   Dialog->Set_BorderIcons(0);
   EXPECT_EQ(Dialog->BorderIcons(), 0);
   EXPECT_FALSE(Dialog->windowFlags() & Qt::WindowCloseButtonHint);

@@ -40,7 +40,7 @@ struct TFloat_Case {
   std::string Comma;
 };
 
-TEST(Number_Text, Float_To_Str_F_Writes_Each_Notation_With_The_Given_Separators) {
+TEST(Number_Text_Test, Float_To_Str_F_Writes_Each_Notation_With_The_Given_Separators) {
   const std::vector<TFloat_Case> Cases = {
       // Fixed: exactly Digits decimals after rounding to Precision significant digits.
       {10, ffFixed, 8, 0, "10", "10"},
@@ -79,7 +79,7 @@ TEST(Number_Text, Float_To_Str_F_Writes_Each_Notation_With_The_Given_Separators)
   }
 }
 
-TEST(Number_Text, Fixed_Switches_To_Exponent_Form_When_The_Integer_Part_Is_Too_Long) {
+TEST(Number_Text_Test, Fixed_Switches_To_Exponent_Form_When_The_Integer_Part_Is_Too_Long) {
   // The window's value buttons: precision 8, no decimals.
   EXPECT_EQ(Float_To_Str_F(1000000, ffFixed, 8, 0, Dot_Settings()), "1000000");
   EXPECT_EQ(Float_To_Str_F(123456789, ffFixed, 8, 0, Dot_Settings()),
@@ -89,7 +89,7 @@ TEST(Number_Text, Fixed_Switches_To_Exponent_Form_When_The_Integer_Part_Is_Too_L
   EXPECT_EQ(Float_To_Str_F(123456789, ffNumber, 4, 0, Dot_Settings()).find(','), std::string::npos);
 }
 
-TEST(Number_Text, Values_That_Are_Not_Finite_Have_Names) {
+TEST(Number_Text_Test, Values_That_Are_Not_Finite_Have_Names) {
   for (TFloatFormat Format : {ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency}) {
     EXPECT_EQ(Float_To_Str_F(std::nan(""), Format, 4, 2, Dot_Settings()), "NAN");
     EXPECT_EQ(Float_To_Str_F(INFINITY, Format, 4, 2, Dot_Settings()), "INF");
@@ -97,7 +97,7 @@ TEST(Number_Text, Values_That_Are_Not_Finite_Have_Names) {
   }
 }
 
-TEST(Number_Text, Str_To_Float_Reads_Signs_Separators_And_Exponents) {
+TEST(Number_Text_Test, Str_To_Float_Reads_Signs_Separators_And_Exponents) {
   const std::vector<std::pair<std::string, double>> Dot_Cases = {
       {"10", 10},     {" 2e3 ", 2000}, {"-1.5", -1.5}, {"+.5", 0.5}, {"3.", 3},
       {"1E-2", 0.01}, {"0", 0},        {"1e-400", 0},  {"007", 7},   {"2E+3", 2000},
@@ -108,7 +108,7 @@ TEST(Number_Text, Str_To_Float_Reads_Signs_Separators_And_Exponents) {
   EXPECT_DOUBLE_EQ(Str_To_Float("-1,25e1", Comma_Settings()), -12.5);
 }
 
-TEST(Number_Text, Str_To_Float_Raises_The_Conversion_Error_On_Anything_Else) {
+TEST(Number_Text_Test, Str_To_Float_Raises_The_Conversion_Error_On_Anything_Else) {
   const std::vector<std::string> Bad = {"",    "abc", "1.2.3", "1e",  "e3",    "--1",   "1,5",
                                         "12a", "+",   ".",     "1e+", "1 000", "1e400", "-1e999"};
   for (const std::string& Text : Bad) {
@@ -123,7 +123,7 @@ TEST(Number_Text, Str_To_Float_Raises_The_Conversion_Error_On_Anything_Else) {
   EXPECT_THROW(Str_To_Float("2.5", Comma_Settings()), EConvertError);
 }
 
-TEST(Number_Text, The_Plain_Calls_Follow_The_Users_Locale) {
+TEST(Number_Text_Test, The_Plain_Calls_Follow_The_Users_Locale) {
   const std::string Separator(1, Locale_Decimal_Separator());
   EXPECT_EQ(Locale_Format_Settings().Decimal_Separator, Locale_Decimal_Separator());
   EXPECT_EQ(Float_To_Str_F(7.5, ffFixed, 4, 1), "7" + Separator + "5");
@@ -131,7 +131,7 @@ TEST(Number_Text, The_Plain_Calls_Follow_The_Users_Locale) {
   EXPECT_FALSE(Locale_Format_Settings().Thousand_Separator.empty());
 }
 
-TEST(Number_Text, Integers_To_Text_And_Back) {
+TEST(Number_Text_Test, Integers_To_Text_And_Back) {
   EXPECT_EQ(Int_To_Str(-42), "-42");
   EXPECT_EQ(Int_To_Str(std::numeric_limits<int64_t>::max()), "9223372036854775807");
   EXPECT_EQ(Str_To_Int(" 17 "), 17);

@@ -11,11 +11,11 @@ TColor Pixel_Of(const TControl* Control, int X, int Y) {
   return Rgb_To_Color(Control->Surface().pixel(X, Y));
 }
 
-class Standard_Controls : public Gui_Test {};
+class Standard_Controls_Test : public Gui_Test {};
 
 } // namespace
 
-TEST_F(Standard_Controls, LabelSizesItselfToItsCaptionAndPaintsOnItsColour) {
+TEST_F(Standard_Controls_Test, Label_Sizes_Itself_To_Its_Caption_And_Paints_On_Its_Colour) {
   auto* Label = new TLabel(Form);
   Label->Set_Parent(Form);
   Label->Set_ParentColor(false);
@@ -50,7 +50,7 @@ TEST_F(Standard_Controls, LabelSizesItselfToItsCaptionAndPaintsOnItsColour) {
   EXPECT_EQ(Label->Width(), 0);
 }
 
-TEST_F(Standard_Controls, MemoKeepsItsLinesEmptyOnesIncluded) {
+TEST_F(Standard_Controls_Test, Memo_Keeps_Its_Lines_Empty_Ones_Included) {
   auto* Memo = new TMemo(Form);
   Memo->Set_Parent(Form);
   const std::vector<std::string> Lines = {"Binary structure", "", "I value,", "", "end"};
@@ -60,7 +60,7 @@ TEST_F(Standard_Controls, MemoKeepsItsLinesEmptyOnesIncluded) {
   EXPECT_TRUE(Memo->ReadOnly());
 }
 
-TEST_F(Standard_Controls, ImageDrawsItsPictureWithWhiteTransparent) {
+TEST_F(Standard_Controls_Test, Image_Draws_Its_Picture_With_White_Transparent) {
   auto* Image = new TImage(Form);
   Image->Set_Parent(Form);
   Image->SetBounds(10, 10, 32, 32);

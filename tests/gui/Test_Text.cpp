@@ -103,7 +103,7 @@ TEST_F(Text_Test, Bold_Text_Is_Wider_And_Underlined_Text_Marks_A_Row_Under_The_G
   EXPECT_TRUE(Full_Row);
 }
 
-TEST(Font, Size_And_Height_Convert_At_96_Pixels_Per_Inch) {
+TEST(Font_Test, Size_And_Height_Convert_At_96_Pixels_Per_Inch) {
   TFont Font;
   EXPECT_EQ(Font.Height(), -11);
   EXPECT_EQ(Font.Size(), 8);
@@ -116,7 +116,7 @@ TEST(Font, Size_And_Height_Convert_At_96_Pixels_Per_Inch) {
   EXPECT_EQ(Font.Size(), -9);
 }
 
-TEST(Font, Mul_Div_Rounds_Halves_Away_From_Zero) {
+TEST(Font_Test, Mul_Div_Rounds_Halves_Away_From_Zero) {
   EXPECT_EQ(Mul_Div(-11, 72, 96), -8);
   EXPECT_EQ(Mul_Div(1, 3, 2), 2);
   EXPECT_EQ(Mul_Div(-1, 3, 2), -2);

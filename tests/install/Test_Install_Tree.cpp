@@ -57,7 +57,7 @@ std::string Find_Tool(const std::string& Name) {
     GTEST_SKIP() << Name << " is not installed";                                                   \
   }
 
-class TInstall_Tree_Test : public ::testing::Test {
+class Install_Tree_Test : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     std::string Pattern = (fs::temp_directory_path() / "tarnel_install_XXXXXX").string();
@@ -90,7 +90,7 @@ protected:
   static inline std::set<fs::path> Installed;
 };
 
-TEST_F(TInstall_Tree_Test, InstallsExactlyTheProgramsAndTheDesktopFiles) {
+TEST_F(Install_Tree_Test, Installs_Exactly_The_Programs_And_The_Desktop_Files) {
   struct TExpected {
     fs::path File;
     bool Executable;
@@ -117,7 +117,7 @@ TEST_F(TInstall_Tree_Test, InstallsExactlyTheProgramsAndTheDesktopFiles) {
   EXPECT_EQ(Installed, Wanted);
 }
 
-TEST_F(TInstall_Tree_Test, DesktopEntryIsValidAndNamesWhatWasInstalled) {
+TEST_F(Install_Tree_Test, Desktop_Entry_Is_Valid_And_Names_What_Was_Installed) {
   REQUIRE_TOOL(Validator, "desktop-file-validate");
   const fs::path Entry = Data("applications/tarnel.desktop");
   const TCommand_Result Check = Run_With_Errors(Quoted(Validator) + " " + Quoted(Entry.string()));
@@ -149,7 +149,7 @@ TEST_F(TInstall_Tree_Test, DesktopEntryIsValidAndNamesWhatWasInstalled) {
             std::string::npos);
 }
 
-TEST_F(TInstall_Tree_Test, XmlFilesAreWellFormed) {
+TEST_F(Install_Tree_Test, Xml_Files_Are_Well_Formed) {
   REQUIRE_TOOL(Xmllint, "xmllint");
   for (const char* File : {"mime/packages/tarnel.xml", "icons/hicolor/scalable/apps/tarnel.svg"}) {
     const TCommand_Result Check =
@@ -172,7 +172,7 @@ std::string Magic_At_Zero(const std::string& Magic, const std::string& Type) {
   return Magic.substr(Start + 2, Length);
 }
 
-TEST_F(TInstall_Tree_Test, MimeDatabaseGivesRqmFilesTheirTypeByNameAndByContent) {
+TEST_F(Install_Tree_Test, Mime_Database_Gives_Rqm_Files_Their_Type_By_Name_And_By_Content) {
   REQUIRE_TOOL(Mime_Database, "update-mime-database");
   const fs::path Mime = Data("mime");
   const TCommand_Result Update =
@@ -197,7 +197,7 @@ TEST_F(TInstall_Tree_Test, MimeDatabaseGivesRqmFilesTheirTypeByNameAndByContent)
   fs::remove(Sample);
 }
 
-TEST_F(TInstall_Tree_Test, IconsHaveTheSizesTheirFoldersSay) {
+TEST_F(Install_Tree_Test, Icons_Have_The_Sizes_Their_Folders_Say) {
   for (int Size : {16, 32, 48, 64, 128, 256}) {
     const std::string Folder = std::to_string(Size) + "x" + std::to_string(Size);
     const std::string Png = Bytes_Of(Data("icons/hicolor/" + Folder + "/apps/tarnel.png"));

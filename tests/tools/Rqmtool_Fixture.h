@@ -13,7 +13,7 @@ struct TRun {
   std::string Err;
 };
 
-class TRqmtool_Test : public TData_Test {
+class Rqmtool_Test : public Data_Test {
 protected:
   TRun Run(const std::string& Args) {
     const std::string Err_File = Path("stderr.txt");

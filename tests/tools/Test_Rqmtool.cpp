@@ -5,7 +5,7 @@
 
 #include "data/Compute.h"
 
-TEST_F(TRqmtool_Test, InfoPrintsThePanelLabels) {
+TEST_F(Rqmtool_Test, Info_Prints_The_Panel_Labels) {
   TRqm_Writer().Emissions(100).Gates(3).Param(6, 250).Depths({15, 30}).Profiles(4).Write(
       Path("a.rqm"));
   const TRun R = Run("info " + Path("a.rqm"));
@@ -17,7 +17,7 @@ TEST_F(TRqmtool_Test, InfoPrintsThePanelLabels) {
     EXPECT_NE(R.Out.find(Line), std::string::npos) << Line << "\nin\n" << R.Out;
 }
 
-TEST_F(TRqmtool_Test, InfoJsonHoldsTheReadersVariables) {
+TEST_F(Rqmtool_Test, Info_Json_Holds_The_Readers_Variables) {
   TRqm_Writer()
       .Version("1.5")
       .Param(84, 2)
@@ -46,7 +46,7 @@ TEST_F(TRqmtool_Test, InfoJsonHoldsTheReadersVariables) {
   EXPECT_EQ(J.substr(J.size() - 2), "}\n");
 }
 
-TEST_F(TRqmtool_Test, UnusableFilesAndWrongCommandLines) {
+TEST_F(Rqmtool_Test, Unusable_Files_And_Wrong_Command_Lines) {
   TRqm_Writer().Kind("BIQWQEX").Profiles(1).Write(Path("w.rqm"));
   TRqm_Writer().Profiles(2).Write(Path("t.rqm"), 31000);
   struct TCase {
@@ -82,7 +82,7 @@ TEST_F(TRqmtool_Test, UnusableFilesAndWrongCommandLines) {
   EXPECT_FALSE(std::filesystem::exists(Path("x.rqm")));
 }
 
-TEST_F(TRqmtool_Test, SampleLoadsAndLooksLikeFlow) {
+TEST_F(Rqmtool_Test, Sample_Loads_And_Looks_Like_Flow) {
   const TRun R =
       Run("make-sample " + Path("s.rqm") + " --blocks 20 --emissions 64 --gates 50 --seed 7");
   ASSERT_EQ(R.Status, 0) << R.Err;
@@ -119,14 +119,14 @@ TEST_F(TRqmtool_Test, SampleLoadsAndLooksLikeFlow) {
   EXPECT_NE(Bytes_Of(Path("s.rqm")), Bytes_Of(Path("s3.rqm")));
 }
 
-TEST_F(TRqmtool_Test, DefaultSampleIsAFewMebibytes) {
+TEST_F(Rqmtool_Test, Default_Sample_Is_A_Few_Mebibytes) {
   ASSERT_EQ(Run("make-sample " + Path("d.rqm")).Status, 0);
   const auto Size = std::filesystem::file_size(Path("d.rqm"));
   EXPECT_GT(Size, 1u << 20);
   EXPECT_LT(Size, 16u << 20);
 }
 
-TEST_F(TRqmtool_Test, ExportWritesWhatTheViewerWrites) {
+TEST_F(Rqmtool_Test, Export_Writes_What_The_Viewer_Writes) {
   TRqm_Writer().Emissions(4).Gates(3).Profiles(5).Write(Path("e.rqm"));
   ASSERT_EQ(
       Run("export " + Path("e.rqm") + " --block 5 --gate 3 --out " + Path("g") + " --bin --asc")
@@ -153,7 +153,7 @@ TEST_F(TRqmtool_Test, ExportWritesWhatTheViewerWrites) {
   EXPECT_EQ(Bytes_Of(Path("t.ASC")), Emission);
 }
 
-TEST_F(TRqmtool_Test, ExportRefusesBadSelectionsAndNeverWritesOverItsInput) {
+TEST_F(Rqmtool_Test, Export_Refuses_Bad_Selections_And_Never_Writes_Over_Its_Input) {
   TRqm_Writer().Emissions(4).Gates(3).Profiles(5).Write(Path("in.ASC"));
   const std::string In = Path("in.ASC");
   struct TCase {
@@ -181,7 +181,7 @@ TEST_F(TRqmtool_Test, ExportRefusesBadSelectionsAndNeverWritesOverItsInput) {
   EXPECT_EQ(std::filesystem::file_size(In), Before);
 }
 
-TEST_F(TRqmtool_Test, ExportRefusesAFileWithoutSamples) {
+TEST_F(Rqmtool_Test, Export_Refuses_A_File_Without_Samples) {
   TRqm_Writer().Emissions(0).Gates(4).Profiles(3).Write(Path("no_emission.rqm"));
   TRqm_Writer().Emissions(4).Gates(0).Profiles(3).Write(Path("no_gate.rqm"));
   for (const char* Args :

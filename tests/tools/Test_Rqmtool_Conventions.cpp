@@ -1,6 +1,6 @@
 #include "Rqmtool_Fixture.h"
 
-TEST_F(TRqmtool_Test, HelpPrintsTheUsageOnStandardOutput) {
+TEST_F(Rqmtool_Test, Help_Prints_The_Usage_On_Standard_Output) {
   for (const char* Args : {"--help", "-h", "help"}) {
     SCOPED_TRACE(Args);
     const TRun R = Run(Args);
@@ -12,14 +12,14 @@ TEST_F(TRqmtool_Test, HelpPrintsTheUsageOnStandardOutput) {
   }
 }
 
-TEST_F(TRqmtool_Test, VersionIsTheProjectsVersion) {
+TEST_F(Rqmtool_Test, Version_Is_The_Projects_Version) {
   const TRun R = Run("--version");
   EXPECT_EQ(R.Status, 0);
   EXPECT_EQ(R.Out, std::string("rqmtool ") + TARNEL_VERSION + "\n");
   EXPECT_TRUE(R.Err.empty());
 }
 
-TEST_F(TRqmtool_Test, EachCommandAnswersHelp) {
+TEST_F(Rqmtool_Test, Each_Command_Answers_Help) {
   // Help wins over whatever else is on the line, even a missing file or a wrong option.
   for (const std::string Command : {"info", "make-sample", "export", "doppler", "sonogram"}) {
     for (const std::string& Args : {Command + " --help", Command + " -h",
@@ -37,7 +37,7 @@ TEST_F(TRqmtool_Test, EachCommandAnswersHelp) {
   EXPECT_TRUE(R.Out.empty());
 }
 
-TEST_F(TRqmtool_Test, SelectionZeroIsOutOfRangeAndEmissionWithGateIsAUsageError) {
+TEST_F(Rqmtool_Test, Selection_Zero_Is_Out_Of_Range_And_Emission_With_Gate_Is_A_Usage_Error) {
   TRqm_Writer().Emissions(4).Gates(3).Profiles(5).Write(Path("in.rqm"));
   const std::string In = Path("in.rqm"), Out = " --out " + Path("o");
   struct TCase {

@@ -41,7 +41,7 @@ TRqm_Writer Four_Tones() {
 
 } // namespace
 
-TEST_F(TRqmtool_Test, DopplerTableOneLinePerGate) {
+TEST_F(Rqmtool_Test, Doppler_Table_One_Line_Per_Gate) {
   Four_Tones().Write(Path("t.rqm"));
   const TRun R = Run("doppler " + Path("t.rqm") + " --block 2 --f0 5");
   ASSERT_EQ(R.Status, 0) << R.Err;
@@ -80,7 +80,7 @@ TEST_F(TRqmtool_Test, DopplerTableOneLinePerGate) {
   EXPECT_EQ(Plain.Out.find("velocity"), std::string::npos);
 }
 
-TEST_F(TRqmtool_Test, DopplerJsonNullWhereNotGiven) {
+TEST_F(Rqmtool_Test, Doppler_Json_Null_Where_Not_Given) {
   Four_Tones().Write(Path("t.rqm"));
   const TRun R = Run("doppler " + Path("t.rqm") + " --block 3 --json --f0 2.5");
   ASSERT_EQ(R.Status, 0) << R.Err;
@@ -134,7 +134,7 @@ TEST_F(TRqmtool_Test, DopplerJsonNullWhereNotGiven) {
       << One_Table.Out;
 }
 
-TEST_F(TRqmtool_Test, DopplerRefusesWhatItCannotUse) {
+TEST_F(Rqmtool_Test, Doppler_Refuses_What_It_Cannot_Use) {
   Four_Tones().Write(Path("t.rqm"));
   const std::string T = Path("t.rqm");
   struct TCase {
@@ -172,7 +172,7 @@ TEST_F(TRqmtool_Test, DopplerRefusesWhatItCannotUse) {
   }
 }
 
-TEST_F(TRqmtool_Test, SampleFlowIsTheDocumentedParabola) {
+TEST_F(Rqmtool_Test, Sample_Flow_Is_The_Documented_Parabola) {
   // 40 gates: the vessel spans 12 to 30, centre 21, radius 9; the top of the parabola pulses
   // as 1500 Hz x (0.6 + 0.4 sin(2 pi (b - 1) / 50)).
   ASSERT_EQ(Run("make-sample " + Path("s.rqm") + " --blocks 60 --emissions 100 --gates 40").Status,

@@ -70,7 +70,7 @@ TCsv Read_Csv(const std::string& Text) {
 
 } // namespace
 
-TEST_F(TRqmtool_Test, SonogramPeaksAtEachBlocksTone) {
+TEST_F(Rqmtool_Test, Sonogram_Peaks_At_Each_Blocks_Tone) {
   Tones(10).Write(Path("t.rqm"));
   const TRun R = Run("sonogram " + Path("t.rqm") + " --gate 2 --csv " + Path("s.csv"));
   ASSERT_EQ(R.Status, 0) << R.Err;
@@ -114,7 +114,7 @@ TEST_F(TRqmtool_Test, SonogramPeaksAtEachBlocksTone) {
   }
 }
 
-TEST_F(TRqmtool_Test, SonogramPictureShowsPositiveFrequenciesUp) {
+TEST_F(Rqmtool_Test, Sonogram_Picture_Shows_Positive_Frequencies_Up) {
   // Two blocks: +1250 Hz (a quarter of the PRF up) in the first, -1250 Hz in the second.
   TRqm_Writer W;
   W.Param(6, 200).Emissions(64).Gates(1).Sample_Fn([](int32_t P, int32_t E, int32_t) {
@@ -151,7 +151,7 @@ TEST_F(TRqmtool_Test, SonogramPictureShowsPositiveFrequenciesUp) {
   EXPECT_GT(Down.y(), Image.height() / 2) << "-1250 Hz in the lower half";
 }
 
-TEST_F(TRqmtool_Test, SonogramRefusesWhatItCannotUse) {
+TEST_F(Rqmtool_Test, Sonogram_Refuses_What_It_Cannot_Use) {
   Tones(5).Write(Path("t.rqm"));
   Tones(2, 0).Write(Path("noprf.rqm"));
   const std::string T = Path("t.rqm"), Out = " --csv " + Path("o.csv");
@@ -202,7 +202,7 @@ TEST_F(TRqmtool_Test, SonogramRefusesWhatItCannotUse) {
 
 #else
 
-TEST_F(TRqmtool_Test, SonogramSaysItIsNotBuiltIn) {
+TEST_F(Rqmtool_Test, Sonogram_Says_It_Is_Not_Built_In) {
   Tones(2).Write(Path("t.rqm"));
   const TRun R = Run("sonogram " + Path("t.rqm") + " --gate 2 --csv " + Path("s.csv"));
   EXPECT_EQ(R.Status, 1);

@@ -8,11 +8,11 @@
 
 namespace {
 
-class Commands : public Window_Test {};
+class Commands_Test : public Window_Test {};
 
 } // namespace
 
-TEST_F(Commands, FileInfoLabelsAndValueButtons) {
+TEST_F(Commands_Test, File_Info_Labels_And_Value_Buttons) {
   Start();
   Nb_Blocks = 100;
   Acqui_IQ_Nprf = 64;
@@ -52,7 +52,7 @@ TEST_F(Commands, FileInfoLabelsAndValueButtons) {
   EXPECT_FALSE(F->Pnl_IQ_File_Info->Visible());
 }
 
-TEST_F(Commands, SaveButtonsToggleTheirBits) {
+TEST_F(Commands_Test, Save_Buttons_Toggle_Their_Bits) {
   Start();
   Cmd_Ctrl = Cmd_Ctrl_Display;
   Update_Button_Value();
@@ -67,7 +67,7 @@ TEST_F(Commands, SaveButtonsToggleTheirBits) {
   EXPECT_EQ(Form->Btn_Save_ASCII->Status(), (Save_Mode & Save_Mode_Text) ? Btn_On : Btn_Off);
 }
 
-TEST_F(Commands, InfoOnSaveShowsTheStructureAndContinueHidesIt) {
+TEST_F(Commands_Test, Info_On_Save_Shows_The_Structure_And_Continue_Hides_It) {
   Start();
   Cmd_Ctrl = Cmd_Ctrl_Display;
   Update_Button_Value();

@@ -14,7 +14,7 @@
 
 namespace {
 
-class Design_Fits : public Window_Test {
+class Design_Fits_Test : public Window_Test {
 protected:
   // The nearest control to the right of Control in its parent whose rows meet Control's.
   static int Next_Control_Left(const TControl* Control) {
@@ -42,7 +42,7 @@ protected:
 
 } // namespace
 
-TEST_F(Design_Fits, The_Design_Faces_Are_Used_When_The_Machine_Has_Them) {
+TEST_F(Design_Fits_Test, The_Design_Faces_Are_Used_When_The_Machine_Has_Them) {
   if (!QFileInfo::exists("/usr/share/wine/fonts/tahoma.ttf"))
     GTEST_SKIP() << "fonts-wine is not installed";
   Start();
@@ -65,7 +65,7 @@ TEST_F(Design_Fits, The_Design_Faces_Are_Used_When_The_Machine_Has_Them) {
   EXPECT_EQ(QFontInfo(XY_Graph->Canvas->Font->To_QFont()).family(), "Liberation Sans");
 }
 
-TEST_F(Design_Fits, Every_Caption_And_Label_Fits_Its_Place) {
+TEST_F(Design_Fits_Test, Every_Caption_And_Label_Fits_Its_Place) {
   Start();
   // Lay out every panel as the commands do: each control sizes itself when painted.
   for (TKw_Panel_V1* Panel : {Form->Pnl_GetFile, Form->Pnl_Info, Form->Pnl_IQ_File_Info,

@@ -22,7 +22,7 @@
 
 namespace {
 
-class Desktop_Input : public Window_Test {
+class Desktop_Input_Test : public Window_Test {
 protected:
   void SetUp() override {
     Window_Test::SetUp();
@@ -116,7 +116,7 @@ TRun Run_Tarnel(const std::string& Arguments, bool Errors) {
 
 } // namespace
 
-TEST(Command_Line, Help_And_Version_Answer_Without_A_Window_And_Unknown_Options_Are_Refused) {
+TEST(Command_Line_Test, Help_And_Version_Answer_Without_A_Window_And_Unknown_Options_Are_Refused) {
   for (const char* Help : {"--help", "-h"}) {
     const TRun Run = Run_Tarnel(Help, false);
     EXPECT_EQ(Run.Status, 0) << Help;
@@ -132,7 +132,7 @@ TEST(Command_Line, Help_And_Version_Answer_Without_A_Window_And_Unknown_Options_
   }
 }
 
-TEST_F(Desktop_Input, A_File_Opened_By_Its_Path_Loads_As_If_Accepted_In_The_Panel) {
+TEST_F(Desktop_Input_Test, A_File_Opened_By_Its_Path_Loads_As_If_Accepted_In_The_Panel) {
   Start();
   const std::string Here = std::filesystem::current_path().string();
   std::filesystem::current_path(Dir);
@@ -149,7 +149,8 @@ TEST_F(Desktop_Input, A_File_Opened_By_Its_Path_Loads_As_If_Accepted_In_The_Pane
   EXPECT_EQ(Form->Lbl_Nb_Blocks->Caption(), "5");
 }
 
-TEST_F(Desktop_Input, A_File_That_Cannot_Be_Used_Is_Reported_And_A_Missing_One_Raises_The_Error) {
+TEST_F(Desktop_Input_Test,
+       A_File_That_Cannot_Be_Used_Is_Reported_And_A_Missing_One_Raises_The_Error) {
   Start();
   Open_And_Display(Good);
   const std::string Bad = (Dir / "bad.rqm").string();
@@ -169,7 +170,7 @@ TEST_F(Desktop_Input, A_File_That_Cannot_Be_Used_Is_Reported_And_A_Missing_One_R
   EXPECT_EQ(Nb_Blocks, 5);
 }
 
-TEST_F(Desktop_Input, A_Dropped_File_Opens_And_A_Waiting_Panel_Refuses_Drops) {
+TEST_F(Desktop_Input_Test, A_Dropped_File_Opens_And_A_Waiting_Panel_Refuses_Drops) {
   Start();
   EXPECT_FALSE(Drag_Accepted({})) << "nothing to open";
   ASSERT_TRUE(Drag_Accepted({Other, Good}));
@@ -193,7 +194,8 @@ TEST_F(Desktop_Input, A_Dropped_File_Opens_And_A_Waiting_Panel_Refuses_Drops) {
   EXPECT_EQ(Nb_Blocks, 9);
 }
 
-TEST_F(Desktop_Input, Page_Keys_Step_The_Block_And_The_Emission_Or_Gate_Through_Their_Buttons) {
+TEST_F(Desktop_Input_Test,
+       Page_Keys_Step_The_Block_And_The_Emission_Or_Gate_Through_Their_Buttons) {
   Start();
   Open_And_Display(Good);
   std::vector<int32_t> Blocks;
@@ -229,7 +231,7 @@ TEST_F(Desktop_Input, Page_Keys_Step_The_Block_And_The_Emission_Or_Gate_Through_
   EXPECT_EQ(Selected_Emi, 2);
 }
 
-TEST_F(Desktop_Input, Ctrl_S_Saves_And_Ctrl_O_Gets_A_File) {
+TEST_F(Desktop_Input_Test, Ctrl_S_Saves_And_Ctrl_O_Gets_A_File) {
   Start();
   Open_And_Display(Good);
   const std::string Stem = (Dir / "saved").string();
@@ -257,7 +259,7 @@ TEST_F(Desktop_Input, Ctrl_S_Saves_And_Ctrl_O_Gets_A_File) {
   EXPECT_EQ(Cmd_Ctrl, 1) << "cancelled: back as before";
 }
 
-TEST_F(Desktop_Input, Keys_Do_Nothing_While_A_Panel_Waits_Or_A_Knob_Is_Open) {
+TEST_F(Desktop_Input_Test, Keys_Do_Nothing_While_A_Panel_Waits_Or_A_Knob_Is_Open) {
   Start();
   Open_And_Display(Good);
   Later([&] {

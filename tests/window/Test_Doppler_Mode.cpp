@@ -29,7 +29,7 @@ double Tone_Hz(int32_t G, int32_t B) {
   return 100.0 * G * B;
 }
 
-class Doppler_Mode : public Window_Test {
+class Doppler_Mode_Test : public Window_Test {
 protected:
   void TearDown() override {
     Set_Open_Dialog_Answer(Previous_Dialog);
@@ -135,7 +135,7 @@ std::vector<std::string> Fields_Of(const std::string& Line) {
 
 } // namespace
 
-TEST_F(Doppler_Mode, ThreeShowButtonsActAsRadiosAndEachModeHasItsCurves) {
+TEST_F(Doppler_Mode_Test, Three_Show_Buttons_Act_As_Radios_And_Each_Mode_Has_Its_Curves) {
   Start_With_File();
   TMain_Scr* F = Form;
   Expect_Show_Buttons(1);
@@ -170,7 +170,7 @@ TEST_F(Doppler_Mode, ThreeShowButtonsActAsRadiosAndEachModeHasItsCurves) {
   }
 }
 
-TEST_F(Doppler_Mode, EmissionAndGateButtonsAreGreyAndIgnoreThePerson) {
+TEST_F(Doppler_Mode_Test, Emission_And_Gate_Buttons_Are_Grey_And_Ignore_The_Person) {
   Start_With_File();
   TMain_Scr* F = Form;
   Click(F->Btn_Show_Doppler);
@@ -204,7 +204,7 @@ TEST_F(Doppler_Mode, EmissionAndGateButtonsAreGreyAndIgnoreThePerson) {
   EXPECT_EQ(Selected_Emi, 7);
 }
 
-TEST_F(Doppler_Mode, BlockButtonStepsTheProfile) {
+TEST_F(Doppler_Mode_Test, Block_Button_Steps_The_Profile) {
   Start_With_File();
   TMain_Scr* F = Form;
   Click(F->Btn_Show_Doppler);
@@ -221,7 +221,7 @@ TEST_F(Doppler_Mode, BlockButtonStepsTheProfile) {
   Expect_Profile_Of_Block(3);
 }
 
-TEST_F(Doppler_Mode, WithoutAPeriodThePhaseStepIsPlotted) {
+TEST_F(Doppler_Mode_Test, Without_A_Period_The_Phase_Step_Is_Plotted) {
   Start_With_File(0);
   Click(Form->Btn_Show_Doppler);
   EXPECT_EQ(Curves(), 1);
@@ -234,7 +234,7 @@ TEST_F(Doppler_Mode, WithoutAPeriodThePhaseStepIsPlotted) {
   EXPECT_EQ(XY_Graph->Legende_Y(), "rad");
 }
 
-TEST_F(Doppler_Mode, DoSaveWritesTheProfileTableAndInfoOnSaveDescribesIt) {
+TEST_F(Doppler_Mode_Test, Do_Save_Writes_The_Profile_Table_And_Info_On_Save_Describes_It) {
   Start_With_File();
   TMain_Scr* F = Form;
   Click(F->Btn_Show_Doppler);
@@ -310,7 +310,7 @@ TEST_F(Doppler_Mode, DoSaveWritesTheProfileTableAndInfoOnSaveDescribesIt) {
   Click(F->Btn_Saved_Info_Close);
 }
 
-TEST_F(Doppler_Mode, ModeThreeIsStoredAtCloseAndRestoredAtStart) {
+TEST_F(Doppler_Mode_Test, Mode_Three_Is_Stored_At_Close_And_Restored_At_Start) {
   Start_With_File();
   Click(Form->Btn_Show_Doppler);
   Form->Close();

@@ -15,7 +15,7 @@
 
 namespace {
 
-class Get_File_Panel : public Window_Test {
+class Get_File_Panel_Test : public Window_Test {
 protected:
   void SetUp() override {
     Window_Test::SetUp();
@@ -51,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(Get_File_Panel, LayoutAtTheDesignSize) {
+TEST_F(Get_File_Panel_Test, Layout_At_The_Design_Size) {
   Start();
   TMain_Scr* F = Form;
   Open_On(A, "");
@@ -78,7 +78,7 @@ TEST_F(Get_File_Panel, LayoutAtTheDesignSize) {
   EXPECT_EQ(Filters_List->Top(), Files_List->Top() + Files_List->Height() + 5);
 }
 
-TEST_F(Get_File_Panel, OpensOnTheLastUsedFileWithOrWithoutItsExtension) {
+TEST_F(Get_File_Panel_Test, Opens_On_The_Last_Used_File_With_Or_Without_Its_Extension) {
   Start();
   struct TCase {
     const char* Name;
@@ -109,7 +109,7 @@ TEST_F(Get_File_Panel, OpensOnTheLastUsedFileWithOrWithoutItsExtension) {
   }
 }
 
-TEST_F(Get_File_Panel, SelectionSetsTheNamesAndPaths) {
+TEST_F(Get_File_Panel_Test, Selection_Sets_The_Names_And_Paths) {
   Start();
   Open_On(A, "");
   EXPECT_FALSE(Form->Btn_Pnl_GetFile_Accept->Visible());
@@ -125,7 +125,7 @@ TEST_F(Get_File_Panel, SelectionSetsTheNamesAndPaths) {
   EXPECT_FALSE(Form->Btn_Pnl_GetFile_Accept->Visible());
 }
 
-TEST_F(Get_File_Panel, GoBackDirCutsTheLastElement) {
+TEST_F(Get_File_Panel_Test, Go_Back_Dir_Cuts_The_Last_Element) {
   Start();
   struct TCase {
     std::string In, Out;
@@ -143,7 +143,7 @@ TEST_F(Get_File_Panel, GoBackDirCutsTheLastElement) {
   }
 }
 
-TEST_F(Get_File_Panel, NewFolderNamedWithEnter) {
+TEST_F(Get_File_Panel_Test, New_Folder_Named_With_Enter) {
   Start();
   Open_On(A, "");
   Browse_Method->New_Directory(Btn_New_Dir);
@@ -159,7 +159,7 @@ TEST_F(Get_File_Panel, NewFolderNamedWithEnter) {
   EXPECT_EQ(Directory_List->Directory(), A + "/Test");
 }
 
-TEST_F(Get_File_Panel, NewFolderAbandonedOrBadlyNamedCreatesNothing) {
+TEST_F(Get_File_Panel_Test, New_Folder_Abandoned_Or_Badly_Named_Creates_Nothing) {
   Start();
   enum TEnd { Enter, Escape, Focus_Lost };
   struct TCase {
@@ -200,7 +200,7 @@ TEST_F(Get_File_Panel, NewFolderAbandonedOrBadlyNamedCreatesNothing) {
   }
 }
 
-TEST_F(Get_File_Panel, ANonEmptyNewFolderStays) {
+TEST_F(Get_File_Panel_Test, A_Non_Empty_New_Folder_Stays) {
   Start();
   Open_On(A + "/full", "");
   Browse_Method->New_Directory(Btn_New_Dir);

@@ -14,7 +14,7 @@
 
 namespace {
 
-class Load_Panel : public Window_Test {
+class Load_Panel_Test : public Window_Test {
 protected:
   void SetUp() override {
     Window_Test::SetUp();
@@ -71,7 +71,7 @@ protected:
 
 } // namespace
 
-TEST_F(Load_Panel, A_Slow_Load_Shows_Its_Progress_And_Cancel_Leaves_Everything_As_It_Was) {
+TEST_F(Load_Panel_Test, A_Slow_Load_Shows_Its_Progress_And_Cancel_Leaves_Everything_As_It_Was) {
   Show_Good_File();
   Slow_Reads();
   std::string Amount_Shown, File_Shown;
@@ -100,7 +100,7 @@ TEST_F(Load_Panel, A_Slow_Load_Shows_Its_Progress_And_Cancel_Leaves_Everything_A
   Expect_Good_File_Still_Shown();
 }
 
-TEST_F(Load_Panel, Escape_Stops_A_Load_And_The_File_Then_Loads_Whole) {
+TEST_F(Load_Panel_Test, Escape_Stops_A_Load_And_The_File_Then_Loads_Whole) {
   Show_Good_File();
   Slow_Reads();
   When([&] { return Form->Pnl_Load->Visible(); },

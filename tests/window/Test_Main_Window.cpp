@@ -13,11 +13,11 @@
 
 namespace {
 
-class Main_Window : public Window_Test {};
+class Main_Window_Test : public Window_Test {};
 
 } // namespace
 
-TEST_F(Main_Window, FirstStartWritesTheDefaultsAndPlacesTheWindow) {
+TEST_F(Main_Window_Test, First_Start_Writes_The_Defaults_And_Places_The_Window) {
   Start();
   const std::string B = Cfg_Bytes();
   ASSERT_EQ(B.size(), 168u);
@@ -48,7 +48,7 @@ TEST_F(Main_Window, FirstStartWritesTheDefaultsAndPlacesTheWindow) {
   Review_Window(Form, "window_at_start");
 }
 
-TEST_F(Main_Window, ShortConfigurationIsReplacedAndALongerOneKeepsItsTail) {
+TEST_F(Main_Window_Test, Short_Configuration_Is_Replaced_And_A_Longer_One_Keeps_Its_Tail) {
   std::ofstream(Cfg_Path(), std::ios::binary) << std::string(100, 'x');
   Start();
   EXPECT_EQ(Cfg_Bytes().size(), 168u);
@@ -72,7 +72,7 @@ TEST_F(Main_Window, ShortConfigurationIsReplacedAndALongerOneKeepsItsTail) {
   EXPECT_EQ(Int_At(B, 12), 700);
 }
 
-TEST_F(Main_Window, ResizeLaysOutTheCommandAreaAndTheGraph) {
+TEST_F(Main_Window_Test, Resize_Lays_Out_The_Command_Area_And_The_Graph) {
   Start();
   Form->Set_ClientWidth(1000);
   Form->Set_ClientHeight(800);
@@ -87,7 +87,7 @@ TEST_F(Main_Window, ResizeLaysOutTheCommandAreaAndTheGraph) {
   EXPECT_EQ(XY_Graph->Height(), 445);
 }
 
-TEST_F(Main_Window, StoredPlaceOffEveryScreenIsBroughtBack) {
+TEST_F(Main_Window_Test, Stored_Place_Off_Every_Screen_Is_Brought_Back) {
   Set_Program_Directory((Dir / "prog").string());
   Prog_Dir = (Dir / "prog").string() + "/";
   File_Name = Cfg_Path();
@@ -113,7 +113,7 @@ TEST_F(Main_Window, StoredPlaceOffEveryScreenIsBroughtBack) {
   EXPECT_EQ(Cfg_Bytes(), Stored) << "the stored file is not rewritten at start";
 }
 
-TEST_F(Main_Window, FailedWriteAtCloseIsShownAndTheWindowStillCloses) {
+TEST_F(Main_Window_Test, Failed_Write_At_Close_Is_Shown_And_The_Window_Still_Closes) {
   Start();
   TMessage_Recorder Recorder;
   Set_File_Fault_Hook([](TFile_Op Op, const std::string&) { return Op == TFile_Op::Write; });
@@ -125,7 +125,7 @@ TEST_F(Main_Window, FailedWriteAtCloseIsShownAndTheWindowStillCloses) {
   EXPECT_NE(Recorder.Texts[0].find("Tarnel.Cfg"), std::string::npos);
 }
 
-TEST_F(Main_Window, PanelStackBringsTheRightPanelBack) {
+TEST_F(Main_Window_Test, Panel_Stack_Brings_The_Right_Panel_Back) {
   Start();
   TKw_Panel_V1* A = Form->Pnl_GetFile;
   TKw_Panel_V1* B = Form->Pnl_Saved_Info;
@@ -158,7 +158,7 @@ TEST_F(Main_Window, PanelStackBringsTheRightPanelBack) {
   EXPECT_EQ(Current_Open_Panel_Indice, 0);
 }
 
-TEST_F(Main_Window, MessagePanelLayoutAndAnswer) {
+TEST_F(Main_Window_Test, Message_Panel_Layout_And_Answer) {
   Start();
   TMain_Scr* F = Form;
   bool Checked = false;
@@ -206,7 +206,7 @@ TEST_F(Main_Window, MessagePanelLayoutAndAnswer) {
   Hide_Panel(F->Pnl_GetFile);
 }
 
-TEST_F(Main_Window, NestedMessagesReturnInnermostFirst) {
+TEST_F(Main_Window_Test, Nested_Messages_Return_Innermost_First) {
   Start();
   TMain_Scr* F = Form;
   std::vector<std::string> Order;
@@ -219,7 +219,7 @@ TEST_F(Main_Window, NestedMessagesReturnInnermostFirst) {
   EXPECT_EQ(Order, (std::vector<std::string>{"inner 1", "outer 1"}));
 }
 
-TEST_F(Main_Window, ClosingTheWindowEndsAWaitForAnAnswer) {
+TEST_F(Main_Window_Test, Closing_The_Window_Ends_A_Wait_For_An_Answer) {
   Start();
   Later([&] { Form->Close(); });
   EXPECT_EQ(Show_Info("Waiting", "", "", "", "Continue"), 2);

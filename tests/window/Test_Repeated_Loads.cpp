@@ -31,7 +31,7 @@ size_t Area_Size() {
   return Ptr_Mem_Pro_Base ? size_t(Ptr_Mem_Pro_Max - Ptr_Mem_Pro_Base + 1) : 0;
 }
 
-class Repeated_Loads : public Window_Test {
+class Repeated_Loads_Test : public Window_Test {
 protected:
   void SetUp() override {
     Window_Test::SetUp();
@@ -46,7 +46,7 @@ protected:
 
 } // namespace
 
-TEST_F(Repeated_Loads, FiveHundredGetFilesHoldOneProfileArea) {
+TEST_F(Repeated_Loads_Test, Five_Hundred_Get_Files_Hold_One_Profile_Area) {
   const std::vector<TFile_Kind> Kinds = {
       {"small", TRqm_Writer().Profiles(3), TOutcome::Loaded, 3},
       {"other", TRqm_Writer().Kind("BIQWQEX").Profiles(3), TOutcome::Message_Panel, 0, false, false,

@@ -11,11 +11,11 @@
 
 namespace {
 
-class Sample_Picture : public Window_Test {};
+class Sample_Picture_Test : public Window_Test {};
 
 } // namespace
 
-TEST_F(Sample_Picture, GraphOfASampleSeries) {
+TEST_F(Sample_Picture_Test, Graph_Of_A_Sample_Series) {
   const std::string Path = (Dir / "picture.rqm").string();
   const std::string Command = std::string(RQMTOOL) + " make-sample " + Path +
                               " --blocks 4 --emissions 200 --gates 64 --seed 3 >/dev/null";

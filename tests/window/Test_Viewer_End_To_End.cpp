@@ -63,7 +63,7 @@ std::vector<TRqm_Sample> Known_Samples(int32_t Block, int32_t Emission, int32_t 
   return Samples;
 }
 
-class Viewer : public Window_Test {
+class Viewer_Test : public Window_Test {
 protected:
   void SetUp() override {
     Window_Test::SetUp();
@@ -141,7 +141,7 @@ protected:
 
 } // namespace
 
-TEST_F(Viewer, OpenDisplaySaveCancelAndClose) {
+TEST_F(Viewer_Test, Open_Display_Save_Cancel_And_Close) {
   Start();
   TMain_Scr* F = Form;
 
@@ -259,7 +259,7 @@ TEST_F(Viewer, OpenDisplaySaveCancelAndClose) {
   EXPECT_EQ(Int_At(B, 164), 0x31);
 }
 
-TEST_F(Viewer, RejectedAndUnreadableFilesKeepTheLoadedOne) {
+TEST_F(Viewer_Test, Rejected_And_Unreadable_Files_Keep_The_Loaded_One) {
   Start();
   TMain_Scr* F = Form;
   Last_Used_Directory = (Dir / "data").string();
@@ -306,7 +306,7 @@ TEST_F(Viewer, RejectedAndUnreadableFilesKeepTheLoadedOne) {
 
 // A file whose counts give no samples, loaded after one whose series is on display: nothing of
 // the earlier file is shown or saved as if it were this one's.
-TEST_F(Viewer, AFileWithoutSamplesShowsAndSavesNothingOfTheFileBefore) {
+TEST_F(Viewer_Test, A_File_Without_Samples_Shows_And_Saves_Nothing_Of_The_File_Before) {
   struct TCase {
     const char* Stem;
     int32_t Emissions, Gates;
@@ -392,7 +392,7 @@ TEST_F(Viewer, AFileWithoutSamplesShowsAndSavesNothingOfTheFileBefore) {
 }
 
 // The picture of the README: the default sample, all emissions at the centre of the vessel.
-TEST_F(Viewer, PictureOfTheDefaultSample) {
+TEST_F(Viewer_Test, Picture_Of_The_Default_Sample) {
   const std::string Full = (Dir / "data" / "full.rqm").string();
   Tool("make-sample " + Full);
   Start();

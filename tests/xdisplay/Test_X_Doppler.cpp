@@ -18,7 +18,7 @@ TX_Rect Field(const TX_Rect& Value_Button) {
 
 } // namespace
 
-TEST_F(Viewer_On_X, Doppler_Profile_Of_A_Block_Is_One_Curve) {
+TEST_F(Viewer_On_X_Test, Doppler_Profile_Of_A_Block_Is_One_Curve) {
   Start_With_Sample_Open();
   Display_Values();
   const TViewer_Layout L = Layout();

@@ -33,7 +33,7 @@ int First_White_Row(const TX_Image& Picture, int X, int Top) {
 
 } // namespace
 
-TEST_F(Viewer_On_X, Get_File_Walks_To_The_Sample_And_Shows_Its_Information) {
+TEST_F(Viewer_On_X_Test, Get_File_Walks_To_The_Sample_And_Shows_Its_Information) {
   Make_Sample();
   TStored_State State;
   // The panel opens one folder above the sample's, with no file to select.
@@ -81,7 +81,7 @@ TEST_F(Viewer_On_X, Get_File_Walks_To_The_Sample_And_Shows_Its_Information) {
   EXPECT_EQ(Written.File_Name, "sample");
 }
 
-TEST_F(Viewer_On_X, Display_Then_A_New_Block_Then_The_Other_Show_Mode) {
+TEST_F(Viewer_On_X_Test, Display_Then_A_New_Block_Then_The_Other_Show_Mode) {
   Start_With_Sample_Open();
   Display_Values();
   const TX_Image Shown = Look("x_display");
@@ -115,7 +115,7 @@ TEST_F(Viewer_On_X, Display_Then_A_New_Block_Then_The_Other_Show_Mode) {
   EXPECT_GT(Tick(Gate, L.Show_Gate()), 5);
 }
 
-TEST_F(Viewer_On_X, Centred_Panels_Show_Once_In_The_Middle_And_Leave_Nothing_Behind) {
+TEST_F(Viewer_On_X_Test, Centred_Panels_Show_Once_In_The_Middle_And_Leave_Nothing_Behind) {
   Start_With_Sample_Open();
   Display_Values();
   const TX_Image Before = Look();
@@ -154,7 +154,7 @@ TEST_F(Viewer_On_X, Centred_Panels_Show_Once_In_The_Middle_And_Leave_Nothing_Beh
   EXPECT_EQ(Look().Differences(No_Type, Box), 0);
 }
 
-TEST_F(Viewer_On_X, A_File_Named_On_The_Command_Line_Opens_As_If_Picked) {
+TEST_F(Viewer_On_X_Test, A_File_Named_On_The_Command_Line_Opens_As_If_Picked) {
   Make_Sample();
   // Named relative to the directory the program starts in.
   X->Start_Viewer({"sample.rqm"});

@@ -24,10 +24,10 @@ TGraph_Areas Graph_Areas(const TX_Image& Picture, const TX_Rect& Graph) {
 
 } // namespace
 
-class Graph_On_X : public Viewer_On_X {
+class Graph_On_X_Test : public Viewer_On_X_Test {
 protected:
   void SetUp() override {
-    Viewer_On_X::SetUp();
+    Viewer_On_X_Test::SetUp();
     Start_With_Sample_Open();
     Display_Values();
     Shown = Look();
@@ -41,7 +41,7 @@ protected:
   TGraph_Areas Areas;
 };
 
-TEST_F(Graph_On_X, A_Double_Click_Leaves_No_Rubber_Band_And_Later_Clicks_Zoom_Nothing) {
+TEST_F(Graph_On_X_Test, A_Double_Click_Leaves_No_Rubber_Band_And_Later_Clicks_Zoom_Nothing) {
   const TX_Rect Plot = Areas.Plot();
   const int X0 = Middle_X(Plot), Y0 = Middle_Y(Plot);
   X->Double_Click(X0, Y0);
@@ -68,7 +68,7 @@ TEST_F(Graph_On_X, A_Double_Click_Leaves_No_Rubber_Band_And_Later_Clicks_Zoom_No
             After_Click.Differences(After_Margin_Click, {X0 - 101, Y0 - 51, 5, 5}));
 }
 
-TEST_F(Graph_On_X, A_Right_Press_During_A_Slide_Leaves_No_Slide_Running) {
+TEST_F(Graph_On_X_Test, A_Right_Press_During_A_Slide_Leaves_No_Slide_Running) {
   // Zoom first, so that the X window is narrower than the data and can slide.
   const TX_Rect Plot = Areas.Plot();
   X->Drag(Plot.Left + Plot.Width / 4, Plot.Top + 20, Plot.Left + Plot.Width / 2,
@@ -99,7 +99,7 @@ TEST_F(Graph_On_X, A_Right_Press_During_A_Slide_Leaves_No_Slide_Running) {
   (void)Forced;
 }
 
-TEST_F(Graph_On_X, A_Rubber_Band_Zooms_And_A_Slide_Follows_The_Mouse) {
+TEST_F(Graph_On_X_Test, A_Rubber_Band_Zooms_And_A_Slide_Follows_The_Mouse) {
   const TX_Rect Plot = Areas.Plot();
   // While the button is down, the red dashed rectangle follows the mouse.
   X->Move(Plot.Left + 100, Plot.Top + 30);
@@ -125,7 +125,7 @@ TEST_F(Graph_On_X, A_Rubber_Band_Zooms_And_A_Slide_Follows_The_Mouse) {
   EXPECT_EQ(Look().Differences(Slid, Graph), 0);
 }
 
-TEST_F(Graph_On_X, After_A_Resize_The_Curves_Fit_The_New_Axes) {
+TEST_F(Graph_On_X_Test, After_A_Resize_The_Curves_Fit_The_New_Axes) {
   for (auto [W, H] : {std::pair{700, 800}, std::pair{1000, 950}}) {
     X->Resize_Window(W, H);
     const TX_Image Picture = Look("x_graph_resized_" + std::to_string(W));

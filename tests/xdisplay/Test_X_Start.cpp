@@ -13,7 +13,7 @@ bool Shows_Button(const TX_Image& Picture, const TX_Rect& Button) {
 
 } // namespace
 
-TEST_F(Viewer_On_X, The_First_Start_Offers_Only_Get_File) {
+TEST_F(Viewer_On_X_Test, The_First_Start_Offers_Only_Get_File) {
   X->Start_Viewer();
   const TX_Rect Window = X->Window_Rect();
   EXPECT_EQ(Window.Left, 50);
@@ -35,7 +35,7 @@ TEST_F(Viewer_On_X, The_First_Start_Offers_Only_Get_File) {
   EXPECT_EQ(Written.Directory, "d:\\data");
 }
 
-TEST_F(Viewer_On_X, Closing_And_Starting_Again_Restores_The_Window_And_The_Selections) {
+TEST_F(Viewer_On_X_Test, Closing_And_Starting_Again_Restores_The_Window_And_The_Selections) {
   TStored_State State;
   State.Top = 70;
   State.Left = 110;
@@ -71,16 +71,16 @@ TEST_F(Viewer_On_X, Closing_And_Starting_Again_Restores_The_Window_And_The_Selec
   EXPECT_EQ(Tick(Layout().Show_Emission()), 0);
 }
 
-class Small_Screen : public Viewer_On_X {
+class Small_Screen_Test : public Viewer_On_X_Test {
 protected:
   void SetUp() override {
     Screen_Width = 1600;
     Screen_Height = 1200;
-    Viewer_On_X::SetUp();
+    Viewer_On_X_Test::SetUp();
   }
 };
 
-TEST_F(Small_Screen, A_Window_Stored_Taller_Than_The_Screen_Comes_Back_Within_It) {
+TEST_F(Small_Screen_Test, A_Window_Stored_Taller_Than_The_Screen_Comes_Back_Within_It) {
   TStored_State State;
   State.Client_Width = 1000;
   State.Client_Height = 3000;
@@ -101,7 +101,7 @@ TEST_F(Small_Screen, A_Window_Stored_Taller_Than_The_Screen_Comes_Back_Within_It
   EXPECT_TRUE(Shows_Button(Screen, Button));
 }
 
-TEST_F(Small_Screen, A_Tiny_Stored_Window_Still_Shows_The_Get_File_Panel_Buttons) {
+TEST_F(Small_Screen_Test, A_Tiny_Stored_Window_Still_Shows_The_Get_File_Panel_Buttons) {
   Make_Sample();
   TStored_State State;
   State.Client_Width = 320;

@@ -27,7 +27,7 @@ std::string Text_At(const std::string& Bytes, size_t Offset) {
 
 } // namespace
 
-void Viewer_On_X::Store_State(const TStored_State& S) {
+void Viewer_On_X_Test::Store_State(const TStored_State& S) {
   ASSERT_LE(S.Directory.size(), 64u);
   ASSERT_LE(S.File_Name.size(), 64u);
   std::string Bytes(Cfg_Size, '\0');
@@ -45,7 +45,7 @@ void Viewer_On_X::Store_State(const TStored_State& S) {
   std::ofstream(X->Program_Folder() / "Tarnel.Cfg", std::ios::binary) << Bytes;
 }
 
-bool Viewer_On_X::Read_Stored_State(TStored_State& S) const {
+bool Viewer_On_X_Test::Read_Stored_State(TStored_State& S) const {
   const std::string Bytes = Bytes_Of(X->Program_Folder() / "Tarnel.Cfg");
   if (Bytes.size() < Cfg_Size)
     return false;
@@ -63,7 +63,7 @@ bool Viewer_On_X::Read_Stored_State(TStored_State& S) const {
   return true;
 }
 
-std::string Viewer_On_X::Make_Sample(const std::string& Name, const std::string& Options) {
+std::string Viewer_On_X_Test::Make_Sample(const std::string& Name, const std::string& Options) {
   const std::string Path = (X->Work_Folder() / Name).string();
   const std::string Command =
       std::string(RQMTOOL) + " make-sample '" + Path + "' " + Options + " >/dev/null";
@@ -71,7 +71,7 @@ std::string Viewer_On_X::Make_Sample(const std::string& Name, const std::string&
   return Path;
 }
 
-void Viewer_On_X::Start_With_Sample_Open(TStored_State State) {
+void Viewer_On_X_Test::Start_With_Sample_Open(TStored_State State) {
   Make_Sample();
   State.Directory = X->Work_Folder().string();
   State.File_Name = "sample.rqm";
@@ -83,7 +83,7 @@ void Viewer_On_X::Start_With_Sample_Open(TStored_State State) {
   Look();
 }
 
-void Viewer_On_X::Display_Values() {
+void Viewer_On_X_Test::Display_Values() {
   Click(Layout().Display_IQ_Values());
   Look();
 }

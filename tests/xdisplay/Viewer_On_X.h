@@ -63,7 +63,7 @@ inline int Middle_Y(const TX_Rect& R) {
   return R.Top + R.Height / 2;
 }
 
-class Viewer_On_X : public ::testing::Test {
+class Viewer_On_X_Test : public ::testing::Test {
 protected:
   void SetUp() override { X = std::make_unique<TX_Session>(Screen_Width, Screen_Height); }
   void TearDown() override {
