@@ -137,11 +137,7 @@ TEST_F(Rqmtool_Test, Doppler_Json_Null_Where_Not_Given) {
 TEST_F(Rqmtool_Test, Doppler_Refuses_What_It_Cannot_Use) {
   Four_Tones().Write(Path("t.rqm"));
   const std::string T = Path("t.rqm");
-  struct TCase {
-    std::string Args;
-    int Status;
-  };
-  const TCase Cases[] = {
+  const TRefusal Cases[] = {
       {"doppler " + T + " --block 0", 1},
       {"doppler " + T + " --block 4", 1},
       {"doppler " + T + " --block -2", 1},
@@ -159,17 +155,7 @@ TEST_F(Rqmtool_Test, Doppler_Refuses_What_It_Cannot_Use) {
       {"doppler " + T + " --block 1 --f0 inf", 2},
       {"doppler " + T + " --block 1 --gate 2", 2},
   };
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Args);
-    const TRun R = Run(C.Args);
-    EXPECT_EQ(R.Status, C.Status);
-    EXPECT_TRUE(R.Out.empty());
-    if (C.Status == 1) {
-      EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 1) << R.Err;
-    } else {
-      EXPECT_NE(R.Err.find("usage:"), std::string::npos);
-    }
-  }
+  Expect_Refused(Cases);
 }
 
 TEST_F(Rqmtool_Test, Sample_Flow_Is_The_Documented_Parabola) {

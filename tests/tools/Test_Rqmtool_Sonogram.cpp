@@ -156,11 +156,7 @@ TEST_F(Rqmtool_Test, Sonogram_Refuses_What_It_Cannot_Use) {
   Tones(2, 0).Write(Path("noprf.rqm"));
   const std::string T = Path("t.rqm"), Out = " --csv " + Path("o.csv");
   const auto Before = Bytes_Of(T);
-  struct TCase {
-    std::string Args;
-    int Status;
-  };
-  const TCase Cases[] = {
+  const TRefusal Cases[] = {
       {"sonogram " + T + " --gate 0" + Out, 1},
       {"sonogram " + T + " --gate 4" + Out, 1},
       {"sonogram " + T + " --gate 1 --blocks 0:3" + Out, 1},
@@ -183,17 +179,7 @@ TEST_F(Rqmtool_Test, Sonogram_Refuses_What_It_Cannot_Use) {
       {"sonogram " + T + " --gate 1 --nfft 2000000" + Out, 2},
       {"sonogram " + T + " --gate 1 --csv", 2},
   };
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Args);
-    const TRun R = Run(C.Args);
-    EXPECT_EQ(R.Status, C.Status);
-    EXPECT_TRUE(R.Out.empty());
-    if (C.Status == 1) {
-      EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 1) << R.Err;
-    } else {
-      EXPECT_NE(R.Err.find("usage:"), std::string::npos);
-    }
-  }
+  Expect_Refused(Cases);
   EXPECT_FALSE(std::filesystem::exists(Path("o.csv")));
   EXPECT_EQ(Bytes_Of(T), Before);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"))

@@ -36,18 +36,6 @@ protected:
     Set_Open_Dialog_Answer(Previous_Dialog);
     Window_Test::TearDown();
   }
-  // Runs Action from the event loop as soon as Ready holds.
-  void When(std::function<bool()> Ready, std::function<void()> Action) {
-    auto* Poll = new QTimer(Form);
-    QObject::connect(Poll, &QTimer::timeout, [Poll, Ready, Action] {
-      if (!Ready())
-        return;
-      Poll->stop();
-      Poll->deleteLater();
-      Action();
-    });
-    Poll->start(5);
-  }
   // Presses the message panel's "Continue" once it shows, and keeps its title.
   void Answer_Next_Message() {
     When([this] { return Form->Pnl_Info->Visible(); },

@@ -67,22 +67,6 @@ protected:
     Start();
     Open_And_Display();
   }
-  // Types a number into a value button and presses Enter.
-  static void Enter_Value(TKw_Value_Button_V1* Button, const std::string& Text) {
-    QLineEdit* Edit = Button->Num()->Line_Edit();
-    Edit->setFocus();
-    Edit->selectAll();
-    QTest::keyClicks(Edit, QString::fromStdString(Text));
-    QTest::keyClick(Edit, Qt::Key_Return);
-  }
-  static std::vector<double> Curve_X(int No) {
-    const TXY_Curve& C = XY_Graph->XY_Curves(No);
-    return C.Ptr_X ? std::vector<double>(C.Ptr_X, C.Ptr_X + C.Nbpts) : std::vector<double>();
-  }
-  static std::vector<double> Curve_Y(int No) {
-    const TXY_Curve& C = XY_Graph->XY_Curves(No);
-    return C.Ptr_Y ? std::vector<double>(C.Ptr_Y, C.Ptr_Y + C.Nbpts) : std::vector<double>();
-  }
   static int Curves() {
     int N = 0;
     for (int No = 1; No <= Nb_Curves_Max; ++No)

@@ -36,18 +36,6 @@ protected:
       return false;
     });
   }
-  // Runs Action from the event loop as soon as Ready holds.
-  void When(std::function<bool()> Ready, std::function<void()> Action) {
-    auto* Poll = new QTimer(Form);
-    QObject::connect(Poll, &QTimer::timeout, [Poll, Ready, Action] {
-      if (!Ready())
-        return;
-      Poll->stop();
-      Poll->deleteLater();
-      Action();
-    });
-    Poll->start(5);
-  }
   // The good file on display, as a person left it before the long load.
   void Show_Good_File() {
     Start();

@@ -91,19 +91,6 @@ protected:
       }
     ADD_FAILURE() << Name << " is not in the file list";
   }
-  // Types a number into a value button and presses Enter.
-  static void Enter_Value(TKw_Value_Button_V1* Button, const std::string& Text) {
-    QLineEdit* Edit = Button->Num()->Line_Edit();
-    Edit->setFocus();
-    Edit->selectAll();
-    QTest::keyClicks(Edit, QString::fromStdString(Text));
-    QTest::keyClick(Edit, Qt::Key_Return);
-  }
-  // The Y values of a curve of the graph.
-  static std::vector<double> Curve_Y(int No) {
-    const TXY_Curve& C = XY_Graph->XY_Curves(No);
-    return C.Ptr_Y ? std::vector<double>(C.Ptr_Y, C.Ptr_Y + C.Nbpts) : std::vector<double>();
-  }
   // The series of known samples, as I values then Q values.
   static std::pair<std::vector<double>, std::vector<double>> Known(int32_t Block, int32_t Emission,
                                                                    int32_t Gate) {

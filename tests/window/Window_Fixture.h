@@ -9,15 +9,19 @@
 #include "controls/Kw_Browse_V1.h"
 #include "controls/Kw_Button_V1.h"
 #include "controls/Kw_Panel_V1.h"
+#include "controls/Kw_Value_Button_V2.h"
+#include "controls/XY_Graph_V4.h"
 #include "data/Tarnel_Data.h"
 #include "platform/system/Paths.h"
 #include "window/Tarnel_Main.h"
 
+#include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <unistd.h>
+#include <vector>
 
 class Window_Test : public ::testing::Test {
 protected:
@@ -59,6 +63,35 @@ protected:
   }
   // Runs Action from the event loop once the current handler waits.
   static void Later(std::function<void()> Action, int Ms = 0) { QTimer::singleShot(Ms, Action); }
+  // Runs Action from the event loop as soon as Ready holds.
+  void When(std::function<bool()> Ready, std::function<void()> Action) {
+    auto* Poll = new QTimer(Form);
+    QObject::connect(Poll, &QTimer::timeout, [Poll, Ready, Action] {
+      if (!Ready())
+        return;
+      Poll->stop();
+      Poll->deleteLater();
+      Action();
+    });
+    Poll->start(5);
+  }
+  // Types a number into a value button and presses Enter.
+  static void Enter_Value(TKw_Value_Button_V1* Button, const std::string& Text) {
+    QLineEdit* Edit = Button->Num()->Line_Edit();
+    Edit->setFocus();
+    Edit->selectAll();
+    QTest::keyClicks(Edit, QString::fromStdString(Text));
+    QTest::keyClick(Edit, Qt::Key_Return);
+  }
+  // The X and Y values of a curve of the graph.
+  static std::vector<double> Curve_X(int No) {
+    const TXY_Curve& C = XY_Graph->XY_Curves(No);
+    return C.Ptr_X ? std::vector<double>(C.Ptr_X, C.Ptr_X + C.Nbpts) : std::vector<double>();
+  }
+  static std::vector<double> Curve_Y(int No) {
+    const TXY_Curve& C = XY_Graph->XY_Curves(No);
+    return C.Ptr_Y ? std::vector<double>(C.Ptr_Y, C.Ptr_Y + C.Nbpts) : std::vector<double>();
+  }
 
   TTemp_Folder Temp;
   const std::filesystem::path Dir = Temp.Path();
