@@ -13,34 +13,6 @@ TKw_Panel_V1::~TKw_Panel_V1() = default;
 
 // Setters ------------------------------------------------------------------------------------
 
-void TKw_Panel_V1::Set_Color_Icon(TColor Value) {
-  Store_Repaint(FColor_Icon, Value);
-}
-
-void TKw_Panel_V1::Set_Color_BorderTL(TColor Value) {
-  Store_Repaint(FColor_BorderTL, Value);
-}
-
-void TKw_Panel_V1::Set_Color_BorderBR(TColor Value) {
-  Store_Repaint(FColor_BorderBR, Value);
-}
-
-void TKw_Panel_V1::Set_Color_Ground(TColor Value) {
-  Store_Repaint(FColor_Ground, Value);
-}
-
-void TKw_Panel_V1::Set_Color_Panel_On(TColor Value) {
-  Store_Repaint(FColor_Panel_On, Value);
-}
-
-void TKw_Panel_V1::Set_Color_Panel_Off(TColor Value) {
-  Store_Repaint(FColor_Panel_Off, Value);
-}
-
-void TKw_Panel_V1::Set_Color_Cadre(TColor Value) {
-  Store_Repaint(FColor_Cadre, Value);
-}
-
 void TKw_Panel_V1::Set_Cadre_Visible(bool Value) {
   if (!Store_Changed(FCadre_Visible, Value))
     return;
@@ -50,31 +22,11 @@ void TKw_Panel_V1::Set_Cadre_Visible(bool Value) {
   Repaint();
 }
 
-void TKw_Panel_V1::Set_Cadre_Width(int Value) {
-  Store_Repaint(FCadre_Width, Value);
-}
-
-void TKw_Panel_V1::Set_Icon_Visible(bool Value) {
-  Store_Repaint(FIcon_Visible, Value);
-}
-
-void TKw_Panel_V1::Set_Panel_State(TState Value) {
-  Store_Repaint(FPanel_State, Value);
-}
-
 void TKw_Panel_V1::Set_Caption_Font(TFont* Value) {
   if (!Value || !Store_Changed(FCaption_Font, Value))
     return;
   Canvas->Font->Assign(*FCaption_Font);
   Repaint();
-}
-
-void TKw_Panel_V1::Set_Caption(const std::string& Value) {
-  Store_Repaint(FCaption, Value);
-}
-
-void TKw_Panel_V1::Set_Sizeable(bool Value) {
-  Store_Repaint(FSizeable, Value);
 }
 
 void TKw_Panel_V1::Set_Movable(bool Value) {
@@ -130,14 +82,6 @@ bool TKw_Panel_V1::eventFilter(QObject* Watched, QEvent* Event) {
   return TCustomControl::eventFilter(Watched, Event);
 }
 
-void TKw_Panel_V1::Set_Rounded(bool Value) {
-  Store_Repaint(FRounded, Value);
-}
-
-void TKw_Panel_V1::Set_NbPixRounded(int Value) {
-  Store_Repaint(FNbPixRounded, Value);
-}
-
 void TKw_Panel_V1::Set_Force_Panel_Move(bool Value) {
   if (!Store_Changed(FForce_Panel_Move, Value))
     return;
@@ -152,10 +96,6 @@ void TKw_Panel_V1::Set_Force_Panel_Move(bool Value) {
     FPanel_Action = 0;
   }
   Repaint();
-}
-
-void TKw_Panel_V1::Set_Allow_MC_Change(bool Value) {
-  Store_Repaint(FAllow_MC_Change, Value);
 }
 
 // Operations ---------------------------------------------------------------------------------

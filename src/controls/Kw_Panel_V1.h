@@ -27,35 +27,35 @@ public:
   ~TKw_Panel_V1() override;
 
   TColor Color_Icon() const { return FColor_Icon; }
-  void Set_Color_Icon(TColor Value);
+  void Set_Color_Icon(TColor Value) { Store_Repaint(FColor_Icon, Value); }
   TColor Color_BorderTL() const { return FColor_BorderTL; }
-  void Set_Color_BorderTL(TColor Value);
+  void Set_Color_BorderTL(TColor Value) { Store_Repaint(FColor_BorderTL, Value); }
   TColor Color_BorderBR() const { return FColor_BorderBR; }
-  void Set_Color_BorderBR(TColor Value);
+  void Set_Color_BorderBR(TColor Value) { Store_Repaint(FColor_BorderBR, Value); }
   TColor Color_Ground() const { return FColor_Ground; }
-  void Set_Color_Ground(TColor Value);
+  void Set_Color_Ground(TColor Value) { Store_Repaint(FColor_Ground, Value); }
   TColor Color_Panel_On() const { return FColor_Panel_On; }
-  void Set_Color_Panel_On(TColor Value);
+  void Set_Color_Panel_On(TColor Value) { Store_Repaint(FColor_Panel_On, Value); }
   TColor Color_Panel_Off() const { return FColor_Panel_Off; }
-  void Set_Color_Panel_Off(TColor Value);
+  void Set_Color_Panel_Off(TColor Value) { Store_Repaint(FColor_Panel_Off, Value); }
   TColor Color_Cadre() const { return FColor_Cadre; }
-  void Set_Color_Cadre(TColor Value);
+  void Set_Color_Cadre(TColor Value) { Store_Repaint(FColor_Cadre, Value); }
   bool Cadre_Visible() const { return FCadre_Visible; }
   // Also places the close icon clear of the frame.
   void Set_Cadre_Visible(bool Value);
   int Cadre_Width() const { return FCadre_Width; }
-  void Set_Cadre_Width(int Value);
+  void Set_Cadre_Width(int Value) { Store_Repaint(FCadre_Width, Value); }
   bool Icon_Visible() const { return FIcon_Visible; }
-  void Set_Icon_Visible(bool Value);
+  void Set_Icon_Visible(bool Value) { Store_Repaint(FIcon_Visible, Value); }
   TState Panel_State() const { return FPanel_State; }
-  void Set_Panel_State(TState Value);
+  void Set_Panel_State(TState Value) { Store_Repaint(FPanel_State, Value); }
   // The font object given becomes the caption font; the caller keeps it alive.
   TFont* Caption_Font() const { return FCaption_Font; }
   void Set_Caption_Font(TFont* Value);
   const std::string& Caption() const { return FCaption; }
-  void Set_Caption(const std::string& Value);
+  void Set_Caption(const std::string& Value) { Store_Repaint(FCaption, Value); }
   bool Sizeable() const { return FSizeable; }
-  void Set_Sizeable(bool Value);
+  void Set_Sizeable(bool Value) { Store_Repaint(FSizeable, Value); }
   bool Movable() const { return FMovable; }
   // Setting false also stops the four-way cursor.
   void Set_Movable(bool Value);
@@ -63,14 +63,14 @@ public:
   // Setting true also makes the panel unmovable by the mouse.
   void Set_Centered(bool Value);
   bool Rounded() const { return FRounded; }
-  void Set_Rounded(bool Value);
+  void Set_Rounded(bool Value) { Store_Repaint(FRounded, Value); }
   int NbPixRounded() const { return FNbPixRounded; }
-  void Set_NbPixRounded(int Value);
+  void Set_NbPixRounded(int Value) { Store_Repaint(FNbPixRounded, Value); }
   bool Force_Panel_Move() const { return FForce_Panel_Move; }
   // True makes the panel follow the mouse from where the cursor is now, with no button held.
   void Set_Force_Panel_Move(bool Value);
   bool Allow_MC_Change() const { return FAllow_MC_Change; }
-  void Set_Allow_MC_Change(bool Value);
+  void Set_Allow_MC_Change(bool Value) { Store_Repaint(FAllow_MC_Change, Value); }
 
   const TNotifyEvent& OnResize_Panel() const { return FOnResize_Panel; }
   void Set_OnResize_Panel(TNotifyEvent Value) { FOnResize_Panel = std::move(Value); }

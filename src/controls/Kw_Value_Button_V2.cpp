@@ -64,71 +64,11 @@ void TKw_Value_Button_V1::Set_Min(double Value) {
   Repaint();
 }
 
-void TKw_Value_Button_V1::Set_Increment(double Value) {
-  Store_Repaint(FIncrement, Value);
-}
-
 // Layout and look ------------------------------------------------------------------------------
-
-void TKw_Value_Button_V1::Set_Width_Edit_Zone(int32_t Value) {
-  Store_Repaint(FWidth_Edit_Zone, Value);
-}
-
-void TKw_Value_Button_V1::Set_Height_Edit_Zone(int32_t Value) {
-  Store_Repaint(FHeight_Edit_Zone, Value);
-}
-
-void TKw_Value_Button_V1::Set_Pot_Height_Ratio(int32_t Value) {
-  Store_Repaint(FPot_Height_Ratio, Value);
-}
-
-void TKw_Value_Button_V1::Set_Fine_And_Corse(int32_t Value) {
-  Store_Repaint(FFine_And_Corse, Value);
-}
-
-void TKw_Value_Button_V1::Set_Zoom_Factor(int32_t Value) {
-  Store_Repaint(FZoom_Factor, Value);
-}
-
-void TKw_Value_Button_V1::Set_FloatFormat(TFloatFormat Value) {
-  Store_Repaint(FFormat, Value);
-}
-
-void TKw_Value_Button_V1::Set_Precision(int32_t Value) {
-  Store_Repaint(FPrecision, Value);
-}
-
-void TKw_Value_Button_V1::Set_Ndigit(int32_t Value) {
-  Store_Repaint(FNdigit, Value);
-}
-
-void TKw_Value_Button_V1::Set_Marge(int32_t Value) {
-  Store_Repaint(FMarge, Value);
-}
-
-void TKw_Value_Button_V1::Set_Caption(const std::string& Value) {
-  Store_Repaint(FCaption, Value);
-}
-
-void TKw_Value_Button_V1::Set_Caption_Pos(Kw_Value_Button_V2::TCaption_Pos Value) {
-  Store_Repaint(FCaption_Pos, Value);
-}
 
 void TKw_Value_Button_V1::Set_Caption_Font(const TFont& Value) {
   FCaption_Font->Assign(Value);
   Repaint();
-}
-
-void TKw_Value_Button_V1::Set_Caption_Height(int32_t Value) {
-  Store_Repaint(FCaption_Height, Value);
-}
-
-void TKw_Value_Button_V1::Set_Caption_Color(TColor Value) {
-  Store_Repaint(FCaption_Color, Value);
-}
-
-void TKw_Value_Button_V1::Set_Edit_Color(TColor Value) {
-  Store_Repaint(FEdit_Color, Value);
 }
 
 void TKw_Value_Button_V1::Set_Disabled(bool Value) {

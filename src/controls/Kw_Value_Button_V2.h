@@ -55,10 +55,10 @@ public:
 
   // Row of the slider's centre in knob coordinates.
   int32_t Pot_Value() const { return FPot_Value; }
-  void Set_Pot_Value(int32_t Value);
+  void Set_Pot_Value(int32_t Value) { Store_Repaint(FPot_Value, Value); }
   // 1 coarse, 2 fine.
   int32_t Mode() const { return FMode; }
-  void Set_Mode(int32_t Value);
+  void Set_Mode(int32_t Value) { Store_Repaint(FMode, Value); }
   // Column of the axis, row of the scale's low end, and the scale's length in pixels.
   int32_t Org_X() const { return FOrg_X; }
   int32_t Org_Y() const { return FOrg_Y; }
@@ -108,51 +108,53 @@ public:
   void Set_Min(double Value);
   // Step of the arrow keys.
   double Increment() const { return FIncrement; }
-  void Set_Increment(double Value);
+  void Set_Increment(double Value) { Store_Repaint(FIncrement, Value); }
   // The value rounded to an integer, halves to even.
   int32_t IntValue() const { return FBtn_IntValue; }
   // The edit's text, as it was last changed.
   const std::string& TextValue() const { return FTextValue; }
 
   int32_t Width_Edit_Zone() const { return FWidth_Edit_Zone; }
-  void Set_Width_Edit_Zone(int32_t Value);
+  void Set_Width_Edit_Zone(int32_t Value) { Store_Repaint(FWidth_Edit_Zone, Value); }
   int32_t Height_Edit_Zone() const { return FHeight_Edit_Zone; }
-  void Set_Height_Edit_Zone(int32_t Value);
+  void Set_Height_Edit_Zone(int32_t Value) { Store_Repaint(FHeight_Edit_Zone, Value); }
   // Knob height as a multiple of the edit height.
   int32_t Pot_Height_Ratio() const { return FPot_Height_Ratio; }
-  void Set_Pot_Height_Ratio(int32_t Value);
+  void Set_Pot_Height_Ratio(int32_t Value) { Store_Repaint(FPot_Height_Ratio, Value); }
   // Knobs offered: 0 none, 1 coarse, 2 coarse and fine.
   int32_t Fine_And_Corse() const { return FFine_And_Corse; }
-  void Set_Fine_And_Corse(int32_t Value);
+  void Set_Fine_And_Corse(int32_t Value) { Store_Repaint(FFine_And_Corse, Value); }
   // The fine scale spans (Max - Min) / Zoom_Factor.
   int32_t Zoom_Factor() const { return FZoom_Factor; }
-  void Set_Zoom_Factor(int32_t Value);
+  void Set_Zoom_Factor(int32_t Value) { Store_Repaint(FZoom_Factor, Value); }
   TFloatFormat FloatFormat() const { return FFormat; }
-  void Set_FloatFormat(TFloatFormat Value);
+  void Set_FloatFormat(TFloatFormat Value) { Store_Repaint(FFormat, Value); }
   int32_t Precision() const { return FPrecision; }
-  void Set_Precision(int32_t Value);
+  void Set_Precision(int32_t Value) { Store_Repaint(FPrecision, Value); }
   // Decimals shown; the coarse knob rounds to them too.
   int32_t Ndigit() const { return FNdigit; }
-  void Set_Ndigit(int32_t Value);
+  void Set_Ndigit(int32_t Value) { Store_Repaint(FNdigit, Value); }
   // Layout step in pixels.
   int32_t Marge() const { return FMarge; }
-  void Set_Marge(int32_t Value);
+  void Set_Marge(int32_t Value) { Store_Repaint(FMarge, Value); }
 
   // The value button's own caption, not the panel's caption strip.
   const std::string& Caption() const { return FCaption; }
-  void Set_Caption(const std::string& Value);
+  void Set_Caption(const std::string& Value) { Store_Repaint(FCaption, Value); }
   Kw_Value_Button_V2::TCaption_Pos Caption_Pos() const { return FCaption_Pos; }
-  void Set_Caption_Pos(Kw_Value_Button_V2::TCaption_Pos Value);
+  void Set_Caption_Pos(Kw_Value_Button_V2::TCaption_Pos Value) {
+    Store_Repaint(FCaption_Pos, Value);
+  }
   // The font given is copied into the button's own caption font.
   const TFont& Caption_Font() const { return *FCaption_Font; }
   void Set_Caption_Font(const TFont& Value);
   // Negative: character height in pixels.
   int32_t Caption_Height() const { return FCaption_Height; }
-  void Set_Caption_Height(int32_t Value);
+  void Set_Caption_Height(int32_t Value) { Store_Repaint(FCaption_Height, Value); }
   TColor Caption_Color() const { return FCaption_Color; }
-  void Set_Caption_Color(TColor Value);
+  void Set_Caption_Color(TColor Value) { Store_Repaint(FCaption_Color, Value); }
   TColor Edit_Color() const { return FEdit_Color; }
-  void Set_Edit_Color(TColor Value);
+  void Set_Edit_Color(TColor Value) { Store_Repaint(FEdit_Color, Value); }
   // Blocks entry and greys caption, edit ground and icons.
   bool Disabled() const { return FDisabled; }
   void Set_Disabled(bool Value);

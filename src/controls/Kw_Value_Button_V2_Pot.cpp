@@ -10,14 +10,6 @@ TKw_Value_Pot_V1::TKw_Value_Pot_V1(QWidget* AOwner) : TKw_Panel_V1(AOwner) {
 
 TKw_Value_Pot_V1::~TKw_Value_Pot_V1() = default;
 
-void TKw_Value_Pot_V1::Set_Pot_Value(int32_t Value) {
-  Store_Repaint(FPot_Value, Value);
-}
-
-void TKw_Value_Pot_V1::Set_Mode(int32_t Value) {
-  Store_Repaint(FMode, Value);
-}
-
 void TKw_Value_Pot_V1::Compute_Geometry() {
   const int32_t W = Width();
   Marge_Pot = W / 8;

@@ -124,18 +124,6 @@ void TXY_Graph_V4::Set_WithGrid(bool Value) {
     RePlot();
 }
 
-void TXY_Graph_V4::Set_Legende_X(const std::string& Value) {
-  Store_Invalidate(FLegende_X, Value);
-}
-
-void TXY_Graph_V4::Set_Legende_Y(const std::string& Value) {
-  Store_Invalidate(FLegende_Y, Value);
-}
-
-void TXY_Graph_V4::Set_Titre(const std::string& Value) {
-  Store_Invalidate(FTitre, Value);
-}
-
 void TXY_Graph_V4::Set_AutoScale_X(bool Value) {
   if (Store_Changed(FAutoScale_X, Value))
     RePlot();
@@ -170,12 +158,4 @@ void TXY_Graph_V4::Set_Vmin_Y(double Value) {
 void TXY_Graph_V4::Set_No_Selected_Curve(int32_t Value) {
   if (Store_Changed(FNo_Selected_Curve, Value))
     RePlot();
-}
-
-void TXY_Graph_V4::Set_Axe_Color(TColor Value) {
-  Store_Invalidate(FAxe_Color, Value);
-}
-
-void TXY_Graph_V4::Set_Ground_Color(TColor Value) {
-  Store_Invalidate(FGround_Color, Value);
 }

@@ -61,11 +61,11 @@ public:
   bool WithGrid() const { return FWithGrid; }
   void Set_WithGrid(bool Value);
   const std::string& Legende_X() const { return FLegende_X; }
-  void Set_Legende_X(const std::string& Value);
+  void Set_Legende_X(const std::string& Value) { Store_Invalidate(FLegende_X, Value); }
   const std::string& Legende_Y() const { return FLegende_Y; }
-  void Set_Legende_Y(const std::string& Value);
+  void Set_Legende_Y(const std::string& Value) { Store_Invalidate(FLegende_Y, Value); }
   const std::string& Titre() const { return FTitre; }
-  void Set_Titre(const std::string& Value);
+  void Set_Titre(const std::string& Value) { Store_Invalidate(FTitre, Value); }
   bool AutoScale_X() const { return FAutoScale_X; }
   void Set_AutoScale_X(bool Value);
   bool AutoScale_Y() const { return FAutoScale_Y; }
@@ -93,9 +93,9 @@ public:
   uint32_t Nb_Tic_X() const { return FNb_Tic_X; }
   uint32_t Nb_Tic_Y() const { return FNb_Tic_Y; }
   TColor Axe_Color() const { return FAxe_Color; }
-  void Set_Axe_Color(TColor Value);
+  void Set_Axe_Color(TColor Value) { Store_Invalidate(FAxe_Color, Value); }
   TColor Ground_Color() const { return FGround_Color; }
-  void Set_Ground_Color(TColor Value);
+  void Set_Ground_Color(TColor Value) { Store_Invalidate(FGround_Color, Value); }
   const TNotifyEvent& OnScaleX_Change() const { return FScaleX_Change; }
   void Set_OnScaleX_Change(TNotifyEvent Value) { FScaleX_Change = std::move(Value); }
 

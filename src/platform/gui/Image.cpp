@@ -4,10 +4,6 @@ TImage::TImage(QWidget* AOwner) : TGraphicControl(AOwner) {
   SetBounds(0, 0, 105, 105);
 }
 
-void TImage::Set_Transparent(bool Value) {
-  Store_Invalidate(FTransparent, Value);
-}
-
 void TImage::Paint() {
   Picture->Set_Transparent(FTransparent);
   Canvas->Draw(0, 0, *Picture);

@@ -14,7 +14,7 @@ public:
   TBitmap* const Picture = FPicture.get();
   // The bitmap's transparent colour lets the parent show through.
   bool Transparent() const { return FTransparent; }
-  void Set_Transparent(bool Value);
+  void Set_Transparent(bool Value) { Store_Invalidate(FTransparent, Value); }
   // Call after changing Picture.
   void Picture_Changed() { Invalidate(); }
 

@@ -17,10 +17,6 @@ void TLabel::Set_AutoSize(bool Value) {
     Adjust_Bounds();
 }
 
-void TLabel::Set_Transparent(bool Value) {
-  Store_Invalidate(FTransparent, Value);
-}
-
 void TLabel::Adjust_Bounds() {
   Canvas->Font->Assign(*Font);
   const std::string Measured = FCaption.empty() ? std::string(" ") : FCaption;

@@ -16,7 +16,7 @@ public:
   void Set_AutoSize(bool Value);
   // Without a ground of its own the parent shows around the letters.
   bool Transparent() const { return FTransparent; }
-  void Set_Transparent(bool Value);
+  void Set_Transparent(bool Value) { Store_Invalidate(FTransparent, Value); }
   // Sizes the label to its caption (AutoSize does it on every change of caption or font).
   void Adjust_Bounds();
   // Call after changing Font: the size and the drawing follow it.
