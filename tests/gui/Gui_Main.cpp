@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
       [](const std::string& Text) { ADD_FAILURE() << "Unexpected message box: " << Text; });
   ::testing::InitGoogleTest(&argc, argv);
   int Result = RUN_ALL_TESTS();
-  std::string Remove = std::string("rm -rf ") + Run_Directory;
-  (void)std::system(Remove.c_str());
+  std::error_code Ignored;
+  std::filesystem::remove_all(Run_Directory, Ignored);
   return Result;
 }
