@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Long_File.h"
 #include "data/Compute.h"
 #include "data/File_Uti.h"
 #include "data/Hooks.h"
@@ -20,25 +21,8 @@ namespace {
 
 constexpr int32_t Nb_Profiles = 30000, Nprf = 50, Gates = 20;
 
-// The header and pseudo profile once, then one profile written again and again with its block
-// number changed: a file of any length without holding it in memory.
 void Make_File(const std::string& Path) {
-  const TRqm_Writer Head_Writer = TRqm_Writer().Emissions(Nprf).Gates(Gates).Depths({15, 30});
-  const std::vector<uint8_t> Head = Head_Writer.Bytes();
-  TRqm_Writer One = Head_Writer;
-  const std::vector<uint8_t> With_One = One.Profiles(1).Bytes();
-  std::vector<uint8_t> Profile(With_One.begin() + std::ptrdiff_t(Head.size()), With_One.end());
-  const size_t Size = Profile.size();
-  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-  Out.write(reinterpret_cast<const char*>(Head.data()), std::streamsize(Head.size()));
-  for (int32_t K = 0; K < Nb_Profiles; ++K) {
-    const uint16_t Block = uint16_t(K + 1);
-    Profile[Size - 8] = uint8_t(Block);
-    Profile[Size - 7] = uint8_t(Block >> 8);
-    Out.write(reinterpret_cast<const char*>(Profile.data()), std::streamsize(Size));
-  }
-  if (!Out)
-    throw std::runtime_error("cannot write " + Path);
+  Write_Long_File(Path, TRqm_Writer().Emissions(Nprf).Gates(Gates).Depths({15, 30}), Nb_Profiles);
 }
 
 void Extract(benchmark::State& State, int32_t Mode, bool Last_Block) {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Long_File.h"
 #include "Sonogram.h"
 #include "data/Doppler.h"
 #include "data/File_Uti.h"
@@ -28,30 +29,15 @@ std::string Temp(const std::string& Name) {
   return (std::filesystem::temp_directory_path() / Name).string();
 }
 
-// The header and pseudo profile once, then one profile written again and again with its block
-// number changed: a file of any length without holding it in memory.
+// Every gate a tone of its own, the same in every block.
 void Make_File(const std::string& Path) {
-  const TRqm_Writer Head_Writer = TRqm_Writer().Param(6, 128).Emissions(Nprf).Gates(Gates);
-  const std::vector<uint8_t> Head = Head_Writer.Bytes();
-  TRqm_Writer One = Head_Writer;
-  One.Sample_Fn([](int32_t, int32_t E, int32_t G) {
+  TRqm_Writer Head = TRqm_Writer().Param(6, 128).Emissions(Nprf).Gates(Gates);
+  Head.Sample_Fn([](int32_t, int32_t E, int32_t G) {
     const double Phase = 0.3 * G * E;
     return TRqm_Sample{int16_t(std::lround(9000 * std::cos(Phase))),
                        int16_t(std::lround(9000 * std::sin(Phase)))};
   });
-  const std::vector<uint8_t> With_One = One.Profiles(1).Bytes();
-  std::vector<uint8_t> Profile(With_One.begin() + std::ptrdiff_t(Head.size()), With_One.end());
-  const size_t Size = Profile.size();
-  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-  Out.write(reinterpret_cast<const char*>(Head.data()), std::streamsize(Head.size()));
-  for (int32_t K = 0; K < Nb_Profiles; ++K) {
-    const uint16_t Block = uint16_t(K + 1);
-    Profile[Size - 8] = uint8_t(Block);
-    Profile[Size - 7] = uint8_t(Block >> 8);
-    Out.write(reinterpret_cast<const char*>(Profile.data()), std::streamsize(Size));
-  }
-  if (!Out)
-    throw std::runtime_error("cannot write " + Path);
+  Write_Long_File(Path, Head, Nb_Profiles);
 }
 
 TSonogram Whole_File() {
