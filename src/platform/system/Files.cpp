@@ -160,6 +160,17 @@ int64_t File_Size(TFile& F) {
   return int64_t(St.st_size);
 }
 
+// A read that failed, or ended before Count bytes, raises the platform's I/O error.
+static void Check_Read(const std::string& Name, size_t Count, size_t Done, int Err) {
+  if (Err != 0)
+    Raise(TFile_Op::Read, Name, Err);
+  if (Done < Count)
+    Raise_Text(TFile_Op::Read, Name,
+               "read beyond end of file (" + std::to_string(Count) + " bytes asked, " +
+                   std::to_string(Done) + " left)",
+               EIO);
+}
+
 void File_Read(TFile& F, void* Buffer, size_t Count) {
   Check_Open(F, TFile_Op::Read);
   Check_Fault(TFile_Op::Read, F.FName);
@@ -183,13 +194,7 @@ void File_Read(TFile& F, void* Buffer, size_t Count) {
   } else {
     Done = Read_At(F.FFd, Bytes, Count, F.FPos, Err);
   }
-  if (Err != 0)
-    Raise(TFile_Op::Read, F.FName, Err);
-  if (Done < Count)
-    Raise_Text(TFile_Op::Read, F.FName,
-               "read beyond end of file (" + std::to_string(Count) + " bytes asked, " +
-                   std::to_string(Done) + " left)",
-               EIO);
+  Check_Read(F.FName, Count, Done, Err);
   F.FPos += int64_t(Count);
 }
 
@@ -200,13 +205,7 @@ void File_Read_At(TFile& F, int64_t Position, void* Buffer, size_t Count) {
     Raise(TFile_Op::Read, F.FName, EINVAL);
   int Err = 0;
   const size_t Done = Read_At(F.FFd, static_cast<uint8_t*>(Buffer), Count, Position, Err);
-  if (Err != 0)
-    Raise(TFile_Op::Read, F.FName, Err);
-  if (Done < Count)
-    Raise_Text(TFile_Op::Read, F.FName,
-               "read beyond end of file (" + std::to_string(Count) + " bytes asked, " +
-                   std::to_string(Done) + " left)",
-               EIO);
+  Check_Read(F.FName, Count, Done, Err);
 }
 
 void File_Write(TFile& F, const void* Buffer, size_t Count) {
