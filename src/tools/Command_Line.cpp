@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "Tool.h"
+#include "platform/system/Files.h"
 #include "platform/system/Output_File.h"
+#include "platform/system/Paths.h"
 
 namespace {
 
@@ -162,6 +164,15 @@ std::string Output_Names_Problem(const TCommand_Line& Line,
         return std::string(Outputs[J]) + " and " + Outputs[K] +
                " name the same file; give each its own";
   }
+  return "";
+}
+
+std::string H5_Name_Problem(const std::string& Out) {
+  if (Out.empty() || Out.back() == Path_Delim() || Directory_Exists(Out))
+    return "--h5 takes a file name, not a folder";
+  // An HDF5 file is written by position: it cannot go down a pipe.
+  if (Out == "-")
+    return "--h5 takes a file name; an HDF5 file cannot be written to the standard output";
   return "";
 }
 

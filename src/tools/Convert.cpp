@@ -50,12 +50,8 @@ int Run_Convert(const TArgs& Args) {
   if (Line.Files.empty() || !Line.Has("--h5"))
     return Line.Usage("convert needs FILE and --h5 OUT.h5");
   const std::string& Out = Line.Value("--h5");
-  if (Out.empty() || Out.back() == Path_Delim() || Directory_Exists(Out))
-    return Line.Usage("--h5 takes a file name, not a folder");
-  // An HDF5 file is written by position: it cannot go down a pipe.
-  if (Out == "-")
-    return Line.Usage("--h5 takes a file name; an HDF5 file cannot be written to the standard "
-                      "output");
+  if (const std::string Problem = H5_Name_Problem(Out); !Problem.empty())
+    return Line.Usage(Problem);
   long long First = 1, Last = 0, Level = 0;
   if (Line.Has("--blocks") && !Parse_Blocks(Line.Value("--blocks"), First, Last))
     return Line.Usage("--blocks takes the first and the last block as A:B");

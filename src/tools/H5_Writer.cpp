@@ -225,7 +225,22 @@ void TH5_Dataset::Write_Stored_Row(uint64_t Row, const void* Bytes) {
 }
 
 TH5_File::TH5_File(const std::string& Path)
-    : TH5_Object(Path), FOutput(Path, TOutput_Target::Regular_File) {
+    : TH5_Object(Path),
+      FOwn_Output(std::make_unique<TOutput_File>(Path, TOutput_Target::Regular_File)),
+      FOutput(*FOwn_Output) {
+  Open();
+}
+
+TH5_File::TH5_File(TOutput_File& Output) : TH5_Object(Output.Path()), FOutput(Output) {
+  if (Output.Temporary_Path().empty())
+    throw EInOutError("Cannot create file \"" + Output.Path() +
+                          "\": an HDF5 file is written by position and needs a regular file, " +
+                          "not a pipe or a device",
+                      ESPIPE);
+  Open();
+}
+
+void TH5_File::Open() {
   // The library's own clean-up at exit closes again a file whose close failed (a full disk), and
   // crashes: what the program opened, it closes itself. This holds once the library starts, so
   // only a call before any other counts.
@@ -242,10 +257,10 @@ TH5_File::TH5_File(const std::string& Path)
 }
 
 TH5_File::~TH5_File() {
-  Close();
+  Let_Go();
 }
 
-void TH5_File::Close() noexcept {
+void TH5_File::Let_Go() noexcept {
   FDatasets.clear();
   if (FId >= 0)
     H5Fclose(FId);
@@ -259,7 +274,7 @@ TH5_Dataset& TH5_File::Create_Dataset(const std::string& Name, TH5_Type Type,
   return *FDatasets.back();
 }
 
-void TH5_File::Commit() {
+void TH5_File::Close() {
   for (const auto& Dataset : FDatasets)
     Dataset->Close();
   FDatasets.clear();
@@ -267,5 +282,9 @@ void TH5_File::Commit() {
   FId = -1;
   // The library writes what it still holds as it closes: a full disk can show only here.
   Check(H5Fclose(Id));
+}
+
+void TH5_File::Commit() {
+  Close();
   FOutput.Commit();
 }

@@ -1,6 +1,7 @@
 // HDF5 files, written with the HDF5 library, complete or absent: the library writes the output's
 // temporary file, which takes its name at Commit; without a Commit (a failure, a full disk, an
-// ending signal) nothing at the name changes. What rqmtool's outputs need and no more: datasets
+// ending signal) nothing at the name changes. The output may also be the caller's, one of several
+// that take their names together. What rqmtool's outputs need and no more: datasets
 // of a few element types and a fixed shape, contiguous or chunked, compressed or not, written in
 // runs of rows along their first dimension; attributes on the file and on its datasets.
 // Failures raise EInOutError naming the file and the reason (the system's, when there is one).
@@ -102,7 +103,11 @@ class TH5_File : public TH5_Object {
 public:
   // Starts the output at Path; a pipe or a device is refused: the library writes by position.
   explicit TH5_File(const std::string& Path);
-  // Without Commit, what stood at Path is left as it was and the temporary file goes.
+  // Writes into the temporary file of Output, an output of the caller's (one of a TOutput_Set,
+  // started for a regular file), which the caller commits after Close.
+  explicit TH5_File(TOutput_File& Output);
+  // Without Commit or Close, the library lets the file go; an output of the file's own is
+  // abandoned, so what stood at Path is left as it was and the temporary file goes.
   ~TH5_File();
   TH5_File(const TH5_File&) = delete;
   TH5_File& operator=(const TH5_File&) = delete;
@@ -110,12 +115,16 @@ public:
   // A dataset of Dims (at least one dimension); it lives as long as the file.
   TH5_Dataset& Create_Dataset(const std::string& Name, TH5_Type Type,
                               const std::vector<uint64_t>& Dims, const TH5_Layout& Layout = {});
+  // Closes the file: all of it is in the temporary file, which does not have its name yet.
+  void Close();
   // Closes the file and gives it its name.
   void Commit();
 
 private:
-  void Close() noexcept;
+  void Open();
+  void Let_Go() noexcept;
 
-  TOutput_File FOutput;
+  std::unique_ptr<TOutput_File> FOwn_Output; // empty when the caller's output is written
+  TOutput_File& FOutput;
   std::vector<std::unique_ptr<TH5_Dataset>> FDatasets;
 };

@@ -1,9 +1,10 @@
-// rqmtool map's outputs: the table and the picture of a flow map.
+// rqmtool map's outputs: the table, the picture and the HDF5 file of a flow map.
 #pragma once
 
 #include <string>
 
 #include "analysis/Flow_Map.h"
+#include "analysis/Flow_Settings.h"
 
 class TOutput_File;
 
@@ -26,3 +27,17 @@ struct TMap_Look {
 // cells that are not valid grey; axes, a colour bar and the title above. Written into Out,
 // which the caller commits.
 void Write_Map_Png(const TFlow_Map& Map, const TMap_Look& Look, TOutput_File& Out);
+
+// The map as an HDF5 file (in a build with the HDF5 library), for numpy, MATLAB and Dask:
+//   /power_db, /coherence, /doppler_hz, /width_hz, /velocity_mm_s  float64 (columns, gates),
+//                  NaN where a value is not given;
+//   /valid         uint8 (columns, gates), 1 or 0;
+//   /block_first, /block_last  int32 (columns): each column's blocks;
+//   /depth_mm      float64 (gates), NaN where the file tells none;
+// each with its units; and, on the root group, the chain's settings as doppler --json records
+// them (wall, average, gate_average, f0_mhz, angle_deg, min_power_db, min_coherence; NaN for a
+// value not given), prf_hz (NaN when the file gives none), source_file and tarnel_version.
+// Written into the temporary file of Out, an output started for a regular file, which the
+// caller commits.
+void Write_Map_H5(const TFlow_Map& Map, const TFlow_Settings& Settings,
+                  const std::string& Source_File, TOutput_File& Out);

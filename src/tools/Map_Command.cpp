@@ -1,5 +1,5 @@
-// rqmtool map: the flow estimates of every gate, window of blocks by window of blocks, as a table
-// and/or a picture.
+// rqmtool map: the flow estimates of every gate, window of blocks by window of blocks, as a
+// table, a picture and/or an HDF5 file.
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "analysis/Flow_Map.h"
 #include "data/Tarnel_Data.h"
 #include "platform/system/Output_File.h"
+#include "platform/system/Paths.h"
 
 namespace {
 
@@ -50,17 +51,22 @@ private:
 } // namespace
 
 int Run_Map(const TArgs& Args) {
+  const std::vector<const char*> Outputs = {"--png", "--csv", "--h5"};
   TCommand_Line Line;
   if (const auto End = Read_Command_Line(
-          "map", Args, With_Flow_Options({"--blocks=", "--range=", "--quiet", "--png=", "--csv="}),
-          1, Line))
+          "map", Args,
+          With_Flow_Options({"--blocks=", "--range=", "--quiet", "--png=", "--csv=", "--h5="}), 1,
+          Line))
     return *End;
   if (Line.Files.empty())
     return Line.Usage("map needs FILE");
-  if (!Line.Has("--png") && !Line.Has("--csv"))
-    return Line.Usage("map needs --png OUT.png or --csv OUT.csv");
-  if (const std::string Problem = Output_Names_Problem(Line, {"--png", "--csv"}); !Problem.empty())
+  if (!Line.Has("--png") && !Line.Has("--csv") && !Line.Has("--h5"))
+    return Line.Usage("map needs --png OUT.png, --csv OUT.csv or --h5 OUT.h5");
+  if (const std::string Problem = Output_Names_Problem(Line, Outputs); !Problem.empty())
     return Line.Usage(Problem);
+  if (Line.Has("--h5"))
+    if (const std::string Problem = H5_Name_Problem(Line.Value("--h5")); !Problem.empty())
+      return Line.Usage(Problem);
   long long First = 1, Last = 0;
   if (Line.Has("--blocks") && !Parse_Blocks(Line.Value("--blocks"), First, Last))
     return Line.Usage("--blocks takes the first and the last block as A:B");
@@ -82,14 +88,20 @@ int Run_Map(const TArgs& Args) {
     return 1;
   }
 #endif
+#if !TARNEL_MAP_H5
+  if (Line.Has("--h5")) {
+    std::fprintf(stderr, "rqmtool: map --h5 is not available: this rqmtool was built without "
+                         "HDF5\n");
+    return 1;
+  }
+#endif
 
   const std::string& Path = Line.Files[0];
   if (!Load_Acquisition(Path))
     return 1;
   if (!Line.Has("--blocks"))
     Last = Nb_Blocks;
-  if (!Blocks_In_Range(First, Last, Nb_Blocks) ||
-      !Outputs_Spare_Input(Line, {"--png", "--csv"}, Path))
+  if (!Blocks_In_Range(First, Last, Nb_Blocks) || !Outputs_Spare_Input(Line, Outputs, Path))
     return 1;
   TMap_Look Look;
   Look.Velocity = Settings.F0_Mhz > 0;
@@ -110,10 +122,12 @@ int Run_Map(const TArgs& Args) {
 
   // The outputs first: a name that cannot be written is told before the work, and an
   // interrupted run leaves nothing behind.
-  TOutput_Set Outputs;
-  TOutput_File* Csv = Line.Has("--csv") ? &Outputs.Add(Line.Value("--csv")) : nullptr;
+  TOutput_Set Files;
+  TOutput_File* Csv = Line.Has("--csv") ? &Files.Add(Line.Value("--csv")) : nullptr;
   [[maybe_unused]] TOutput_File* Png =
-      Line.Has("--png") ? &Outputs.Add(Line.Value("--png")) : nullptr;
+      Line.Has("--png") ? &Files.Add(Line.Value("--png")) : nullptr;
+  [[maybe_unused]] TOutput_File* H5 =
+      Line.Has("--h5") ? &Files.Add(Line.Value("--h5"), TOutput_Target::Regular_File) : nullptr;
   TFlow_Map Map;
   TFlow_Progress Progress;
   if (!Line.Has("--quiet") && ::isatty(STDERR_FILENO))
@@ -128,6 +142,10 @@ int Run_Map(const TArgs& Args) {
   if (Png != nullptr)
     Write_Map_Png(Map, Look, *Png);
 #endif
-  Outputs.Commit();
+#if TARNEL_MAP_H5
+  if (H5 != nullptr)
+    Write_Map_H5(Map, Settings, Extract_File_Name(Path), *H5);
+#endif
+  Files.Commit();
   return 0;
 }

@@ -69,6 +69,9 @@ std::optional<int> Read_Command_Line(const char* Command, const TArgs& Args,
 // empty name or two of them naming one file; empty when nothing is.
 std::string Output_Names_Problem(const TCommand_Line& Line,
                                  const std::vector<const char*>& Outputs);
+// What is wrong with Out as the name of an HDF5 file, for the usage: a folder, or "-" (the
+// library writes by position); empty when nothing is.
+std::string H5_Name_Problem(const std::string& Out);
 // False, after one line on stderr, when one of the output options Outputs names the input file.
 bool Outputs_Spare_Input(const TCommand_Line& Line, const std::vector<const char*>& Outputs,
                          const std::string& Input);

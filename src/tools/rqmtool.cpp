@@ -51,15 +51,16 @@ const TCommand Commands[] = {
     {"map", Run_Map,
      "map FILE [--blocks A:B] [--average K] [--wall none|mean|poly:K] [--gate-average M]\n"
      "                   [--f0 MHZ] [--angle DEG] [--min-power DB] [--min-coherence C]\n"
-     "                   [--range R] [--quiet] (--png OUT.png | --csv OUT.csv)",
+     "                   [--range R] [--quiet] (--png OUT.png | --csv OUT.csv | --h5 OUT.h5)",
      "The flow estimates of every gate in every window of K blocks from A to B (all blocks\n"
      "by default, the last window shorter when the blocks run out), as doppler --blocks gives\n"
      "them for the window's blocks, on all cores. --csv writes one row per window and gate;\n"
      "--png draws the map, depth downward and blocks from left to right, the Doppler\n"
      "frequency (the velocity with --f0) on a blue-grey-red scale over -R..R (the Nyquist\n"
      "frequency or its velocity unless --range says), flow toward the probe red, estimates\n"
-     "that are not valid grey. Both may be given. The progress shows on stderr when it is a\n"
-     "terminal, unless --quiet.\n"},
+     "that are not valid grey; --h5 writes each value as an HDF5 dataset of shape (windows,\n"
+     "gates), with the windows' blocks, the gates' depths and the settings. Any two or all\n"
+     "three may be given. The progress shows on stderr when it is a terminal, unless --quiet.\n"},
     {"sonogram", Run_Sonogram,
      "sonogram FILE --gate G [--blocks A:B] [--nfft N] (--png OUT.png | --csv OUT.csv)",
      "The spectrum of gate G in every block from A to B (all blocks by default): the block's\n"

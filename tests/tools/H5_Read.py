@@ -1,4 +1,4 @@
-"""What an HDF5 file holds, as h5py reads it, for the tests of rqmtool convert.
+"""What an HDF5 file holds, as h5py reads it, for the tests of rqmtool convert and map.
 
 H5_Read.py dump FILE.h5 DIR
     writes each dataset's values to DIR/NAME.bin, little-endian, and prints a line per dataset:
@@ -6,9 +6,15 @@ H5_Read.py dump FILE.h5 DIR
 H5_Read.py attrs FILE.h5 INFO.json
     prints a line per attribute of the root group (name, type, value) and a line
     "differs NAME: ..." for each variable of INFO.json (rqmtool info --json) that the file does
-    not hold under that name with the same type and value.
+    not hold under that name with the same type and value (null stands for NaN).
+H5_Read.py same-as-csv MAP.h5 MAP.csv
+    prints the shape of each dataset of the map file (rqmtool map --h5), then a line
+    "differs ..." for each cell, column or gate where the file is not the map's table of the
+    same run (rqmtool map --csv; NaN where its field is empty), and "cells N" last.
 """
+import csv
 import json
+import math
 import sys
 
 import h5py
@@ -35,6 +41,9 @@ def dump(path, folder):
 
 def differs(stored, wanted):
     """Why stored (an attribute as h5py gives it) is not the JSON value wanted, or None."""
+    if wanted is None:
+        ok = isinstance(stored, np.float64) and math.isnan(stored)
+        return None if ok else "not a NaN float64"
     if isinstance(wanted, str):
         return None if isinstance(stored, str) and stored == wanted else "not the same text"
     if isinstance(wanted, list):
@@ -62,5 +71,39 @@ def attrs(path, info_path):
                 print(f"differs {name}: {why}")
 
 
+def number(field):
+    return math.nan if field == "" else float(field)
+
+
+def same(stored, wanted):
+    return (math.isnan(stored) and math.isnan(wanted)) or stored == wanted
+
+
+def same_as_csv(path, csv_path):
+    cell_names = ["power_db", "coherence", "doppler_hz", "width_hz", "velocity_mm_s"]
+    with h5py.File(path, "r") as f:
+        maps = {name: ds[()] for name, ds in f.items()}
+    for name in sorted(maps):
+        print(name, maps[name].dtype, maps[name].shape)
+    columns, gates = maps["valid"].shape
+    with open(csv_path, newline="") as table:
+        rows = list(csv.DictReader(table))
+    if len(rows) != columns * gates:
+        print(f"differs: {len(rows)} rows for {columns} x {gates} cells")
+    for k, row in enumerate(rows[:columns * gates]):
+        c, g = divmod(k, gates)
+        wanted = {"block_first": (maps["block_first"][c], int(row["block_first"])),
+                  "block_last": (maps["block_last"][c], int(row["block_last"])),
+                  "gate": (g + 1, int(row["gate"])),
+                  "depth_mm": (maps["depth_mm"][g], number(row["depth_mm"])),
+                  "valid": (maps["valid"][c, g], int(row["valid"]))}
+        for name in cell_names:
+            wanted[name] = (maps[name][c, g], number(row[name]))
+        for name, (stored, value) in wanted.items():
+            if not same(float(stored), float(value)):
+                print(f"differs {name} at column {c}, gate {g + 1}: {stored!r} against {value!r}")
+    print("cells", len(rows))
+
+
 if __name__ == "__main__":
-    {"dump": dump, "attrs": attrs}[sys.argv[1]](*sys.argv[2:])
+    {"dump": dump, "attrs": attrs, "same-as-csv": same_as_csv}[sys.argv[1]](*sys.argv[2:])

@@ -366,13 +366,13 @@ void TOutput_File::Abandon() noexcept {
   FFinished = true;
 }
 
-TOutput_File& TOutput_Set::Add(const std::string& Path) {
+TOutput_File& TOutput_Set::Add(const std::string& Path, TOutput_Target Target) {
   for (const auto& Output : FOutputs)
     if (Same_Output(Output->Path(), Path))
       throw EInOutError("Cannot create file \"" + Path + "\": it is also \"" + Output->Path() +
                             "\", another output of the same run",
                         EEXIST);
-  FOutputs.push_back(std::make_unique<TOutput_File>(Path));
+  FOutputs.push_back(std::make_unique<TOutput_File>(Path, Target));
   return *FOutputs.back();
 }
 

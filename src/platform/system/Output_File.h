@@ -80,8 +80,9 @@ private:
 // made anew are removed again and the error goes on.
 class TOutput_Set {
 public:
-  // Raises EInOutError when Path names the same file as an output already in the set.
-  TOutput_File& Add(const std::string& Path);
+  // Raises EInOutError when Path names the same file as an output already in the set, or when
+  // the output cannot be started (see TOutput_File).
+  TOutput_File& Add(const std::string& Path, TOutput_Target Target = TOutput_Target::Any);
   void Commit();
 
 private:

@@ -1,0 +1,102 @@
+// The flow map as an HDF5 file.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "H5_Writer.h"
+#include "Map.h"
+#include "analysis/Flow_Estimate.h"
+#include "data/Gate_Depth_Mm.h"
+#include "platform/system/Version.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Columns copied per write: a map of a long recording is never held twice.
+constexpr size_t Stretch_Columns = 4096;
+
+struct TCell_Field {
+  const char* Name;
+  const char* Units;
+  const char* Description;
+  double TFlow_Cell::*Value;
+};
+
+const TCell_Field Cell_Fields[] = {
+    {"power_db", "dB", "echo power, 10 log10(R0)", &TFlow_Cell::Power_Db},
+    {"coherence", "1", "|R1| / R0', from 0 to 1", &TFlow_Cell::Coherence},
+    {"doppler_hz", "Hz", "mean Doppler frequency; positive toward the probe; NaN where not valid",
+     &TFlow_Cell::Doppler_Hz},
+    {"width_hz", "Hz", "spectral width; NaN where not valid", &TFlow_Cell::Width_Hz},
+    {"velocity_mm_s", "mm/s", "velocity along the flow; NaN where not valid or without f0_mhz",
+     &TFlow_Cell::Velocity_Mm_S},
+};
+
+void Write_Settings(TH5_File& File, const TFlow_Settings& S, const std::string& Source_File) {
+  File.Set_Attribute("wall", Wall_Filter_Text(S.Wall_Degree));
+  File.Set_Attribute("average", S.Average);
+  File.Set_Attribute("gate_average", S.Gate_Average);
+  File.Set_Attribute("f0_mhz", S.F0_Mhz > 0 ? S.F0_Mhz : NaN);
+  File.Set_Attribute("angle_deg", S.Angle_Deg);
+  File.Set_Attribute("min_power_db", S.Min_Power_Db.value_or(NaN));
+  File.Set_Attribute("min_coherence", S.Min_Coherence.value_or(NaN));
+  File.Set_Attribute("prf_hz", Prf_Hz().value_or(NaN));
+  File.Set_Attribute("source_file", Source_File);
+  File.Set_Attribute("tarnel_version", Tarnel_Version);
+}
+
+// One value of every cell, a stretch of columns at a time.
+template <class T, class TValue_Of>
+void Write_Cells(TH5_Dataset& Set, const TFlow_Map& Map, TValue_Of Value_Of) {
+  const size_t Gates = size_t(Map.Nb_Gates);
+  std::vector<T> Values;
+  for (size_t First = 0; First < Map.Columns.size(); First += Stretch_Columns) {
+    const size_t Count = std::min(Stretch_Columns, Map.Columns.size() - First);
+    Values.resize(Count * Gates);
+    for (size_t K = 0; K < Values.size(); ++K)
+      Values[K] = Value_Of(Map.Cells[First * Gates + K]);
+    Set.Write_Rows(First, Count, std::span<const T>(Values));
+  }
+}
+
+} // namespace
+
+void Write_Map_H5(const TFlow_Map& Map, const TFlow_Settings& Settings,
+                  const std::string& Source_File, TOutput_File& Out) {
+  const uint64_t Columns = Map.Columns.size(), Gates = uint64_t(Map.Nb_Gates);
+  TH5_File File(Out);
+  Write_Settings(File, Settings, Source_File);
+  for (const TCell_Field& F : Cell_Fields) {
+    TH5_Dataset& Set = File.Create_Dataset(F.Name, TH5_Type::Float64, {Columns, Gates});
+    Write_Cells<double>(Set, Map, [&F](const TFlow_Cell& C) { return C.*F.Value; });
+    Set.Set_Attribute("units", F.Units);
+    Set.Set_Attribute("description", F.Description);
+  }
+  TH5_Dataset& Valid = File.Create_Dataset("valid", TH5_Type::UInt8, {Columns, Gates});
+  Write_Cells<uint8_t>(Valid, Map, [](const TFlow_Cell& C) { return uint8_t(C.Valid ? 1 : 0); });
+  Valid.Set_Attribute("description", "1 where the estimate passed the quality mask, else 0");
+
+  std::vector<int32_t> Firsts, Lasts;
+  for (const TFlow_Column& C : Map.Columns) {
+    Firsts.push_back(C.Block_First);
+    Lasts.push_back(C.Block_Last);
+  }
+  TH5_Dataset& First = File.Create_Dataset("block_first", TH5_Type::Int32, {Columns});
+  First.Write(std::span<const int32_t>(Firsts));
+  First.Set_Attribute("description", "the first block of each column");
+  TH5_Dataset& Last = File.Create_Dataset("block_last", TH5_Type::Int32, {Columns});
+  Last.Write(std::span<const int32_t>(Lasts));
+  Last.Set_Attribute("description", "the last block of each column");
+
+  std::vector<double> Depths(Gates);
+  for (int32_t G = 1; G <= Map.Nb_Gates; ++G)
+    Depths[size_t(G - 1)] = Gate_Depth_Mm(G).value_or(NaN);
+  TH5_Dataset& Depth = File.Create_Dataset("depth_mm", TH5_Type::Float64, {Gates});
+  Depth.Write(std::span<const double>(Depths));
+  Depth.Set_Attribute("units", "mm");
+  Depth.Set_Attribute("description", "depth of each gate; NaN where the file tells none");
+  File.Close();
+}

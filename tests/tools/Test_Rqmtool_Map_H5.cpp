@@ -1,0 +1,311 @@
+// rqmtool map --h5: the map as an HDF5 file, read back with h5py and h5dump, against the map's
+// table of the same run; complete or absent with the other outputs.
+#include "Rqmtool_Fixture.h"
+#include "Small_Disk.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+#if TARNEL_HDF5
+
+namespace {
+
+class Rqmtool_Map_H5_Test : public Rqmtool_Test {
+protected:
+  TCommand_Result Python(const std::string& Args) {
+    return Run_Command(std::string(TARNEL_PYTHON) + " " + H5_READ_PY + " " + Args + " 2>&1");
+  }
+  // Everything in the folder but the files the test keeps there.
+  static std::vector<std::string> Left_Over(const fs::path& Folder,
+                                            const std::vector<std::string>& Kept) {
+    std::vector<std::string> Names;
+    for (const auto& E : fs::directory_iterator(Folder)) {
+      const std::string Name = E.path().filename().string();
+      if (std::find(Kept.begin(), Kept.end(), Name) == Kept.end())
+        Names.push_back(Name);
+    }
+    std::sort(Names.begin(), Names.end());
+    return Names;
+  }
+  void Make_Sample(const std::string& Name, const std::string& Options) {
+    ASSERT_EQ(Run("make-sample " + Path(Name) + " " + Options).Status, 0);
+  }
+};
+
+// {"key":value,...} of the keys of a JSON object, taken as they stand in Json; every value of
+// these keys is a number, null or a string without a comma.
+std::string Json_Keys(const std::string& Json, const std::vector<std::string>& Keys) {
+  std::string Out;
+  for (const std::string& Key : Keys) {
+    const std::string Quoted = "\"" + Key + "\":";
+    const size_t At = Json.find(Quoted);
+    EXPECT_NE(At, std::string::npos) << Key;
+    if (At == std::string::npos)
+      continue;
+    const size_t End = Json.find_first_of(",}", At);
+    Out += (Out.empty() ? "{" : ",") + Json.substr(At, End - At);
+  }
+  return Out + "}";
+}
+
+} // namespace
+
+TEST_F(Rqmtool_Map_H5_Test, The_File_Is_The_Table_Of_The_Same_Run_Cell_By_Cell) {
+  // The mask refusing some cells, velocities and none, the last window shorter, no pulse
+  // repetition period (no frequencies), no depth, no estimate at all (one emission), and more
+  // columns than one stretch of writing holds.
+  Make_Sample("s.rqm", "--blocks 30 --emissions 40 --gates 16");
+  Make_Sample("one.rqm", "--blocks 3 --emissions 1 --gates 2");
+  Make_Sample("long.rqm", "--blocks 5000 --emissions 3 --gates 2 --seed 4");
+  TRqm_Writer()
+      .Param(Para_PRF_Periode_us, 0)
+      .Emissions(8)
+      .Gates(3)
+      .Profiles(4)
+      .Write(Path("noprf.rqm"));
+  TRqm_Writer()
+      .Param(Para_Sound_Speed, 0)
+      .Emissions(8)
+      .Gates(5)
+      .Profiles(4)
+      .Write(Path("nodepth.rqm"));
+  struct TCase {
+    std::string File, Options;
+    std::string Shape; // of the cells' datasets
+    int Valid;         // -1: some valid, some not; else valid everywhere or nowhere
+    std::string Rows;  // how the table's rows begin after its header
+  };
+  const TCase Cases[] = {
+      {"s.rqm",
+       "--blocks 3:17 --wall poly:1 --gate-average 3 --f0 5 --angle 30 --min-power 58 "
+       "--min-coherence 0.9 --average 4",
+       "(4, 16)", -1, "3,6,1,2.4,"},
+      {"s.rqm", "--average 7", "(5, 16)", 1, "1,7,1,2.4,"},
+      {"s.rqm", "--blocks 30:30", "(1, 16)", 1, "30,30,1,2.4,"},
+      {"one.rqm", "", "(3, 2)", 0, "1,1,1,2.4,,,,,,0\n"},
+      {"long.rqm", "--f0 3 --min-power 60", "(5000, 2)", -1, "1,1,1,2.4,"},
+      {"noprf.rqm", "", "(4, 3)", 1, "1,1,1,,"},
+      {"nodepth.rqm", "--average 2", "(2, 5)", 1, "1,2,1,,"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.File + " " + C.Options);
+    const TRun R = Run("map " + Path(C.File) + " " + C.Options + " --csv " + Path("m.csv") +
+                       " --h5 " + Path("m.h5"));
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    EXPECT_TRUE(R.Out.empty() && R.Err.empty()) << R.Out << R.Err;
+    const TCommand_Result Read = Python("same-as-csv " + Path("m.h5") + " " + Path("m.csv"));
+    EXPECT_EQ(Read.Status, 0) << Read.Out;
+    EXPECT_EQ(Read.Out.find("differs"), std::string::npos) << Read.Out;
+    std::string Columns = C.Shape.substr(1, C.Shape.find(',') - 1);
+    std::string Gates = C.Shape.substr(C.Shape.find(' ') + 1);
+    Gates.pop_back();
+    for (const std::string& Line :
+         {"block_first int32 (" + Columns + ",)", "block_last int32 (" + Columns + ",)",
+          "coherence float64 " + C.Shape, "depth_mm float64 (" + Gates + ",)",
+          "doppler_hz float64 " + C.Shape, "power_db float64 " + C.Shape, "valid uint8 " + C.Shape,
+          "velocity_mm_s float64 " + C.Shape, "width_hz float64 " + C.Shape,
+          "cells " + std::to_string(std::stoi(Columns) * std::stoi(Gates))})
+      EXPECT_NE(Read.Out.find(Line + "\n"), std::string::npos) << Line << "\n" << Read.Out;
+    // The table itself says which cells are valid.
+    const std::string Table = Bytes_Of(Path("m.csv"));
+    EXPECT_EQ(Table.compare(Table.find('\n') + 1, C.Rows.size(), C.Rows), 0) << Table;
+    const bool Some_Valid = Table.find(",1\n") != std::string::npos;
+    const bool Some_Not = Table.find(",0\n") != std::string::npos;
+    if (C.Valid < 0) {
+      EXPECT_TRUE(Some_Valid && Some_Not);
+    } else {
+      EXPECT_EQ(Some_Valid, C.Valid == 1);
+      EXPECT_EQ(Some_Not, C.Valid == 0);
+    }
+  }
+}
+
+TEST_F(Rqmtool_Map_H5_Test, The_Attributes_Are_The_Settings_Doppler_Json_Records) {
+  // Every setting given, none given, and a file without a pulse repetition period; the settings
+  // not given are NaN where doppler --json says null.
+  fs::create_directory(Dir / "sub");
+  Make_Sample("sub/s.rqm", "--blocks 6 --emissions 20 --gates 8");
+  TRqm_Writer()
+      .Param(Para_PRF_Periode_us, 0)
+      .Emissions(8)
+      .Gates(3)
+      .Profiles(4)
+      .Write(Path("sub/noprf.rqm"));
+  struct TCase {
+    std::string File, Options;
+    std::vector<std::string> Lines;
+  };
+  const TCase Cases[] = {
+      {"s.rqm",
+       "--wall poly:1 --average 4 --gate-average 3 --f0 5 --angle 30 --min-power 58 "
+       "--min-coherence 0.9",
+       {"wall str poly:1", "average int32 4", "gate_average int32 3", "f0_mhz float64 5.0",
+        "angle_deg float64 30.0", "min_power_db float64 58.0", "min_coherence float64 0.9",
+        "prf_hz float64 7812.5", "source_file str s.rqm"}},
+      {"s.rqm",
+       "",
+       {"wall str none", "average int32 1", "gate_average int32 1", "f0_mhz float64 nan",
+        "angle_deg float64 0.0", "min_power_db float64 nan", "min_coherence float64 nan"}},
+      {"noprf.rqm", "--wall mean", {"wall str mean", "prf_hz float64 nan"}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.File + " " + C.Options);
+    const std::string In = Path("sub/" + C.File);
+    const TRun Doppler = Run("doppler " + In + " --blocks 1:2 " + C.Options + " --json");
+    ASSERT_EQ(Doppler.Status, 0) << Doppler.Err;
+    std::ofstream(Dir / "settings.json")
+        << Json_Keys(Doppler.Out, {"wall", "average", "gate_average", "f0_mhz", "angle_deg",
+                                   "min_power_db", "min_coherence", "prf_hz"});
+    ASSERT_EQ(Run("map " + In + " " + C.Options + " --h5 " + Path("m.h5")).Status, 0);
+    TCommand_Result R = Python("attrs " + Path("m.h5") + " " + Path("settings.json"));
+    EXPECT_EQ(R.Status, 0) << R.Out;
+    R.Out = "\n" + R.Out;
+    EXPECT_EQ(R.Out.find("differs"), std::string::npos) << R.Out;
+    std::vector<std::string> Lines = C.Lines;
+    Lines.push_back("tarnel_version str " TARNEL_VERSION);
+    for (const std::string& Line : Lines)
+      EXPECT_NE(R.Out.find("\n" + Line + "\n"), std::string::npos) << Line << "\n" << R.Out;
+    EXPECT_EQ(std::count(R.Out.begin(), R.Out.end(), '\n'), 11) << "ten attributes\n" << R.Out;
+  }
+  // Each dataset's unit.
+  const TCommand_Result Dump = Python("dump " + Path("m.h5") + " " + Dir.string());
+  EXPECT_EQ(Dump.Out, "block_first int32 (4,) None None None False -\n"
+                      "block_last int32 (4,) None None None False -\n"
+                      "coherence float64 (4, 3) None None None False 1\n"
+                      "depth_mm float64 (3,) None None None False mm\n"
+                      "doppler_hz float64 (4, 3) None None None False Hz\n"
+                      "power_db float64 (4, 3) None None None False dB\n"
+                      "valid uint8 (4, 3) None None None False -\n"
+                      "velocity_mm_s float64 (4, 3) None None None False mm/s\n"
+                      "width_hz float64 (4, 3) None None None False Hz\n");
+}
+
+TEST_F(Rqmtool_Map_H5_Test, The_Layout_Seen_By_H5dump) {
+  Make_Sample("s.rqm", "--blocks 10 --emissions 20 --gates 12");
+  ASSERT_EQ(Run("map " + Path("s.rqm") + " --average 3 --h5 " + Path("m.h5")).Status, 0);
+  const TCommand_Result R = Run_Command(std::string(H5DUMP) + " -H " + Path("m.h5"));
+  ASSERT_EQ(R.Status, 0);
+  // The attributes', the datasets' and their types' lines, in h5dump's order.
+  std::string Layout;
+  std::istringstream Lines(R.Out);
+  for (std::string Line; std::getline(Lines, Line);) {
+    const size_t Start = Line.find_first_not_of(' ');
+    for (const char* Kept : {"ATTRIBUTE ", "DATASET ", "DATASPACE  SIMPLE", "DATATYPE  H5T_STD",
+                             "DATATYPE  H5T_IEEE", "DATATYPE  H5T_STRING"})
+      if (Start != std::string::npos && Line.compare(Start, std::strlen(Kept), Kept) == 0)
+        Layout += Line.substr(Start) + "\n";
+  }
+  const std::string Text = "DATATYPE  H5T_STRING {\n";
+  const std::string Cells =
+      "DATATYPE  H5T_IEEE_F64LE\nDATASPACE  SIMPLE { ( 4, 12 ) / ( 4, 12 ) }\n";
+  const std::string Description = "ATTRIBUTE \"description\" {\n" + Text;
+  const std::string Units = "ATTRIBUTE \"units\" {\n" + Text;
+  const std::string Blocks = "DATATYPE  H5T_STD_I32LE\nDATASPACE  SIMPLE { ( 4 ) / ( 4 ) }\n";
+  EXPECT_EQ(Layout, "ATTRIBUTE \"angle_deg\" {\nDATATYPE  H5T_IEEE_F64LE\n"
+                    "ATTRIBUTE \"average\" {\nDATATYPE  H5T_STD_I32LE\n"
+                    "ATTRIBUTE \"f0_mhz\" {\nDATATYPE  H5T_IEEE_F64LE\n"
+                    "ATTRIBUTE \"gate_average\" {\nDATATYPE  H5T_STD_I32LE\n"
+                    "ATTRIBUTE \"min_coherence\" {\nDATATYPE  H5T_IEEE_F64LE\n"
+                    "ATTRIBUTE \"min_power_db\" {\nDATATYPE  H5T_IEEE_F64LE\n"
+                    "ATTRIBUTE \"prf_hz\" {\nDATATYPE  H5T_IEEE_F64LE\n"
+                    "ATTRIBUTE \"source_file\" {\n" +
+                        Text + "ATTRIBUTE \"tarnel_version\" {\n" + Text +
+                        "ATTRIBUTE \"wall\" {\n" + Text + "DATASET \"block_first\" {\n" + Blocks +
+                        Description + "DATASET \"block_last\" {\n" + Blocks + Description +
+                        "DATASET \"coherence\" {\n" + Cells + Description + Units +
+                        "DATASET \"depth_mm\" {\nDATATYPE  H5T_IEEE_F64LE\n"
+                        "DATASPACE  SIMPLE { ( 12 ) / ( 12 ) }\n" +
+                        Description + Units + "DATASET \"doppler_hz\" {\n" + Cells + Description +
+                        Units + "DATASET \"power_db\" {\n" + Cells + Description + Units +
+                        "DATASET \"valid\" {\nDATATYPE  H5T_STD_U8LE\n"
+                        "DATASPACE  SIMPLE { ( 4, 12 ) / ( 4, 12 ) }\n" +
+                        Description + "DATASET \"velocity_mm_s\" {\n" + Cells + Description +
+                        Units + "DATASET \"width_hz\" {\n" + Cells + Description + Units);
+}
+
+TEST_F(Rqmtool_Map_H5_Test, Names_It_Cannot_Write_Are_Refused_And_Nothing_Is_Written) {
+  Make_Sample("s.rqm", "--blocks 4 --emissions 8 --gates 3");
+  fs::create_directory(Dir / "folder");
+  ASSERT_EQ(::mkfifo(Path("fifo.h5").c_str(), 0644), 0);
+  const std::string In = Path("s.rqm"), Map = "map " + In + " --csv " + Path("m.csv") + " --h5 ";
+  const TRefusal Cases[] = {
+      {Map + "''", 2},
+      {Map + "-", 2},
+      {Map + Path("folder"), 2},
+      {Map + Path("sub/"), 2},
+      {Map + Path("m.csv"), 2},
+      {Map + Path("folder/../m.csv"), 2},
+      {"map " + In + " --png " + Path("m.h5") + " --h5 " + Path("m.h5"), 2},
+      {Map + In, 1},
+      {Map + Path("missing/m.h5"), 1},
+      // Written by position: no pipe, no device; the FIFO is not opened, so nothing waits.
+      {Map + Path("fifo.h5"), 1},
+      {Map + "/dev/stdout", 1},
+  };
+  Expect_Refused(Cases);
+  EXPECT_EQ(Left_Over(Dir, {"s.rqm", "fifo.h5", "folder", "stderr.txt"}),
+            std::vector<std::string>{});
+  struct stat St {};
+  ASSERT_EQ(::lstat(Path("fifo.h5").c_str(), &St), 0);
+  EXPECT_TRUE(S_ISFIFO(St.st_mode));
+}
+
+TEST_F(Rqmtool_Map_H5_Test, A_Full_Disk_Or_A_Folder_That_Takes_No_File_Leaves_No_Output) {
+  // The map file on a disk of its own, the table and the picture beside the input: whichever
+  // fails, no output takes its name and the earlier ones stay as they were.
+  Make_Sample("s.rqm", "--blocks 300 --emissions 10 --gates 64");
+  TSmall_Disk Disk(256 << 10);
+  SKIP_WITHOUT(Disk);
+  const fs::path D = Disk.Path();
+  struct TCase {
+    const char* Name;
+    std::string Out;
+    std::string Reason;
+    std::function<void()> Make;
+  };
+  const TCase Cases[] = {
+      {"the disk fills part way", (D / "m.h5").string(), "No space left on device", [] {}},
+      {"the disk is full from the start", (D / "m.h5").string(), "No space left on device",
+       [&Disk] { Disk.Fill(2048); }},
+      {"a missing folder", (D / "missing" / "m.h5").string(), "No such file or directory", [] {}},
+      {"a read-only disk", (D / "m.h5").string(), "Read-only file system",
+       [&Disk] { ASSERT_TRUE(Disk.Make_Read_Only()); }},
+  };
+  std::ofstream(D / "m.h5", std::ios::binary) << "earlier map";
+  std::ofstream(Dir / "m.csv", std::ios::binary) << "earlier table";
+  const std::string Others =
+      " --csv " + Path("m.csv") + (TARNEL_MAP_PNG ? " --png " + Path("m.png") : "");
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    C.Make();
+    const TRun R = Run("map " + Path("s.rqm") + Others + " --h5 " + C.Out);
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_NE(R.Err.find(C.Reason), std::string::npos) << R.Err;
+    EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 1) << R.Err;
+    EXPECT_EQ(Bytes_Of(D / "m.h5"), "earlier map");
+    EXPECT_EQ(Bytes_Of(Dir / "m.csv"), "earlier table");
+    EXPECT_EQ(Left_Over(D, {"m.h5", "filler"}), std::vector<std::string>{});
+    EXPECT_EQ(Left_Over(Dir, {"s.rqm", "m.csv", "stderr.txt"}), std::vector<std::string>{});
+    std::error_code Ignored;
+    fs::remove(D / "filler", Ignored);
+  }
+}
+
+#else
+
+TEST_F(Rqmtool_Test, Map_H5_Says_It_Is_Not_Built_In) {
+  TRqm_Writer().Emissions(4).Gates(2).Profiles(2).Write(Path("t.rqm"));
+  const TRun R = Run("map " + Path("t.rqm") + " --csv " + Path("t.csv") + " --h5 " + Path("t.h5"));
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_TRUE(R.Out.empty());
+  EXPECT_EQ(R.Err, "rqmtool: map --h5 is not available: this rqmtool was built without HDF5\n");
+  EXPECT_FALSE(fs::exists(Path("t.h5")));
+  EXPECT_FALSE(fs::exists(Path("t.csv")));
+}
+
+#endif
