@@ -418,8 +418,8 @@ TEST_F(Rqmtool_Convert_Test, A_Convert_Ended_By_Ctrl_C_Or_Kill_Leaves_The_Earlie
 }
 
 TEST_F(Rqmtool_Convert_Test, The_Python_Lines_Of_The_Readme_Run_As_Written) {
-  // The README's Python block, read from it, run beside recording.h5, then checked against the
-  // samples the file was written with.
+  // The README's Python blocks, read from it, run beside recording.h5 and map.h5, then checked
+  // against the samples the recording was written with and the map's table.
   std::istringstream Readme(Bytes_Of(TARNEL_README));
   std::string Code, Line;
   bool In_Section = false, In_Block = false;
@@ -434,8 +434,14 @@ TEST_F(Rqmtool_Convert_Test, The_Python_Lines_Of_The_Readme_Run_As_Written) {
       Code += Line + "\n";
   }
   ASSERT_NE(Code.find("recording.h5"), std::string::npos) << "no Python block in the README";
+  ASSERT_NE(Code.find("map.h5"), std::string::npos) << "no Python block of the map";
   Recording(20).Write(Path("recording.rqm"));
   ASSERT_EQ(Run("convert " + Path("recording.rqm") + " --h5 " + Path("recording.h5")).Status, 0);
+  // The map of the README's command, and its table to check it against.
+  ASSERT_EQ(Run("map " + Path("recording.rqm") + " --average 10 --wall poly:2 --h5 " +
+                Path("map.h5") + " --csv " + Path("map.csv"))
+                .Status,
+            0);
   const auto Complex = [](TRqm_Sample S) {
     return "complex(" + std::to_string(S.I) + ", " + std::to_string(S.Q) + ")";
   };
@@ -450,7 +456,16 @@ TEST_F(Rqmtool_Convert_Test, The_Python_Lines_Of_The_Readme_Run_As_Written) {
           "assert series[0] == " +
           Complex(Known_Sample(0, 1, 34)) +
           "\nassert series[1] == " + Complex(Known_Sample(0, 2, 34)) +
-          "\nassert series[1999] == " + Complex(Known_Sample(19, 100, 34)) + "\nprint('checked')\n";
+          "\nassert series[1999] == " + Complex(Known_Sample(19, 100, 34)) +
+          "\nimport csv\n"
+          "rows = [r for r in csv.DictReader(open('map.csv')) if r['gate'] == '34']\n"
+          "assert doppler_hz.shape == (2, 40)\n"
+          "assert list(first) == [1, 11]\n"
+          "assert wall == 'poly:2'\n"
+          "assert list(gate_34) == [float(r['doppler_hz']) for r in rows]\n"
+          "assert abs(profile[33] - (gate_34[0] + gate_34[1]) / 2) < 1e-9\n"
+          "assert np.isnan(profile).sum() == 0\n"
+          "print('checked')\n";
   std::ofstream(Dir / "readme.py") << Code;
   const TCommand_Result R =
       Run_Command("cd " + Dir.string() + " && " + TARNEL_PYTHON + " readme.py 2>&1");
