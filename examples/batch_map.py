@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""Flow maps of every recording under a folder, one Dask task per file, and a summary table.
+
+    batch_map.py FOLDER OUT [--scheduler ADDRESS | --workers N] [--rqmtool PATH]
+                 [--summary TABLE.csv] [--blocks A:B] [--average K] [--wall none|mean|poly:K]
+                 [--gate-average M] [--f0 MHZ] [--angle DEG] [--min-power DB]
+                 [--min-coherence C]
+
+For every .rqm file under FOLDER, its subfolders included, one task runs
+
+    rqmtool map FOLDER/SUB/NAME.rqm [chain options] --quiet --h5 OUT/SUB/NAME.h5
+
+on a Dask cluster: by default a local one of N worker processes (the number of cores unless
+--workers says), else the cluster whose scheduler --scheduler names (tcp://host:8786), with no
+other change. On a cluster every worker must see FOLDER and OUT under the same paths (a shared
+file system) and run rqmtool: --rqmtool names it, "rqmtool" on the worker's PATH by default.
+rqmtool writes each map complete or not at all.
+
+The maps' f_D (/doppler_hz) are then opened as lazy dask arrays of shape (files, columns,
+gates): maps of one shape make one stack. An archive recorded with one protocol and mapped with
+one --average gives one shape; a file of another (other blocks or gates) goes into a stack of
+its own shape, and the run says how many files each shape has. From the stacks, the workers
+compute the summary table (OUT/summary.csv unless --summary says), one row per file and gate:
+
+    file,block_first,block_last,gate,depth_mm,valid_columns,doppler_hz_mean,doppler_hz_sd
+
+file: the recording's path under FOLDER; block_first, block_last: the blocks the map covers;
+depth_mm: the gate's depth; valid_columns: the columns where the gate has an f_D (a valid
+estimate with the file's PRF); doppler_hz_mean, doppler_hz_sd: the mean and the standard
+deviation (n - 1 in the denominator) of those f_D in Hz. A field is empty where there is no
+value: no depth, no f_D (mean), fewer than two (sd). Numbers are the shortest text that reads
+back to the same double, lines end with LF.
+
+A recording rqmtool cannot map is named on stderr with rqmtool's reason and left out of the
+table; the run then ends with status 1 once the others are done. A wrong chain option ends it
+at once with status 2, as rqmtool does.
+
+The functions serve a notebook too: open_stacks(map_shapes(paths)) gives the stacks of any
+map files, and gate_statistics those numbers of a stack.
+"""
+import argparse
+import contextlib
+import math
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+import dask
+import dask.array as da
+import h5py
+import numpy as np
+from distributed import Client, LocalCluster, as_completed
+
+# rqmtool map's options that the tasks pass on, with what they take.
+CHAIN_OPTIONS = {"--blocks": "A:B", "--average": "K", "--wall": "none|mean|poly:K",
+                 "--gate-average": "M", "--f0": "MHZ", "--angle": "DEG", "--min-power": "DB",
+                 "--min-coherence": "C"}
+SUMMARY_HEADER = ("file,block_first,block_last,gate,depth_mm,valid_columns,"
+                  "doppler_hz_mean,doppler_hz_sd")
+
+
+def find_recordings(folder):
+    """The .rqm files under folder, as paths relative to it, in order."""
+    root = pathlib.Path(folder)
+    return sorted(p.relative_to(root) for p in root.rglob("*")
+                  if p.suffix.lower() == ".rqm" and p.is_file())
+
+
+def map_one(rqmtool, source, target, options):
+    """The task: rqmtool map of one recording, on a worker. Gives (status, shape, why):
+    rqmtool's exit status (127 when it could not be started), the map's shape when done,
+    and rqmtool's reason when not."""
+    try:
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+    except OSError as error:
+        return 1, None, f"cannot make the folder of {target}: {error.strerror}"
+    command = [rqmtool, "map", source, *options, "--quiet", "--h5", target]
+    try:
+        done = subprocess.run(command, capture_output=True, text=True)
+    except OSError as error:
+        return 127, None, f"cannot run {rqmtool}: {error.strerror}"
+    if done.returncode != 0:
+        return done.returncode, None, done.stderr.strip()
+    with h5py.File(target, "r") as f:
+        return 0, f["doppler_hz"].shape, ""
+
+
+def read_dataset(path, name):
+    with h5py.File(path, "r") as f:
+        return f[name][()]
+
+
+def map_shapes(paths):
+    """{path: (columns, gates)} of map files, read here, for open_stacks."""
+    shapes = {}
+    for path in paths:
+        with h5py.File(path, "r") as f:
+            shapes[path] = f["doppler_hz"].shape
+    return shapes
+
+
+def open_stacks(maps, name="doppler_hz", dtype=np.float64):
+    """The dataset name (of type dtype: uint8 for valid) of the map files maps ({path:
+    (columns, gates)}) as lazy dask arrays, one per shape: {shape: (paths, array of shape
+    (len(paths), columns, gates))}. Nothing is read until the arrays are computed, and then by
+    the workers, a file per chunk."""
+    paths_of = {}
+    for path, shape in maps.items():
+        paths_of.setdefault(tuple(shape), []).append(path)
+    stacks = {}
+    for shape, paths in paths_of.items():
+        files = [da.from_delayed(dask.delayed(read_dataset)(path, name), shape, dtype)
+                 for path in paths]
+        stacks[shape] = (paths, da.stack(files))
+    return stacks
+
+
+def gate_statistics(stack):
+    """Over the columns of each file and gate of a stack (files, columns, gates): the number of
+    values that are not NaN, their mean, and their standard deviation (n - 1); NaN where there
+    are too few. Lazy, as numpy's nanmean and nanstd compute them."""
+    given = ~da.isnan(stack)
+    count = given.sum(axis=1)
+    mean = da.where(given, stack, 0.0).sum(axis=1) / da.maximum(count, 1)
+    deviations = da.where(given, stack - mean[:, None, :], 0.0)
+    sd = da.sqrt((deviations * deviations).sum(axis=1) / da.maximum(count - 1, 1))
+    return count, da.where(count > 0, mean, np.nan), da.where(count > 1, sd, np.nan)
+
+
+def how_many(n, noun):
+    return f"{n} {noun}" + ("" if n == 1 else "s")
+
+
+def number(value):
+    return "" if math.isnan(value) else repr(float(value))
+
+
+def summary_lines(stacks, names):
+    """The summary's lines of every file of the stacks, computed on the cluster at once;
+    names: {path: the name the table gives it}."""
+    wanted = []
+    for paths, stack in stacks.values():
+        firsts = [dask.delayed(read_dataset)(p, "block_first") for p in paths]
+        lasts = [dask.delayed(read_dataset)(p, "block_last") for p in paths]
+        depths = [dask.delayed(read_dataset)(p, "depth_mm") for p in paths]
+        wanted.append((paths, gate_statistics(stack), firsts, lasts, depths))
+    (computed,) = dask.compute(wanted)
+    lines = []
+    for paths, (count, mean, sd), firsts, lasts, depths in computed:
+        for k, path in enumerate(paths):
+            head = f"{names[path]},{firsts[k][0]},{lasts[k][-1]}"
+            for g in range(count.shape[1]):
+                lines.append((names[path], g, f"{head},{g + 1},{number(depths[k][g])},"
+                              f"{count[k, g]},{number(mean[k, g])},{number(sd[k, g])}"))
+    return [line for _, _, line in sorted(lines)]
+
+
+def write_text(path, lines):
+    """The file at path holds lines once written whole; until then what stood there stays."""
+    folder = os.path.dirname(os.path.abspath(path))
+    with tempfile.NamedTemporaryFile("w", dir=folder, prefix=".summary.", delete=False,
+                                     newline="\n") as out:
+        try:
+            out.write("".join(line + "\n" for line in lines))
+            out.flush()
+            os.fsync(out.fileno())
+        except BaseException:
+            os.unlink(out.name)
+            raise
+    os.replace(out.name, path)
+
+
+@contextlib.contextmanager
+def dask_client(scheduler, workers):
+    """A client of the scheduler named, or of a local cluster of its own that goes with it."""
+    if scheduler:
+        with Client(scheduler) as client:
+            yield client
+        return
+    with tempfile.TemporaryDirectory(prefix="batch_map-") as space, \
+            LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
+                         dashboard_address=None, local_directory=space) as cluster, \
+            Client(cluster) as client:
+        yield client
+
+
+def run_maps(client, rqmtool, jobs, options):
+    """Runs a task per (source, target) of jobs; gives ({target: shape} of the maps done,
+    the failures as (source, why)), or None after a usage error of rqmtool."""
+    futures = {client.submit(map_one, rqmtool, source, target, options, pure=False):
+               (source, target) for source, target in jobs}
+    maps, failures = {}, []
+    for future in as_completed(futures):
+        source, target = futures[future]
+        status, shape, why = future.result()
+        if status == 2:
+            print(f"batch_map: rqmtool refused the options: {why.splitlines()[0]}",
+                  file=sys.stderr)
+            client.cancel(list(futures))
+            return None
+        if status == 0:
+            maps[target] = shape
+        else:
+            failures.append((source, why))
+            print(f"batch_map: {source}: {why}", file=sys.stderr)
+    return maps, failures
+
+
+def parse_arguments(argv):
+    parser = argparse.ArgumentParser(
+        description="rqmtool map --h5 of every .rqm file under FOLDER as Dask tasks, and a "
+                    "summary table of each gate's f_D")
+    parser.add_argument("folder", metavar="FOLDER", help="where the recordings are")
+    parser.add_argument("out", metavar="OUT", help="where the maps go, as the recordings lie")
+    where = parser.add_mutually_exclusive_group()
+    where.add_argument("--scheduler", metavar="ADDRESS",
+                       help="the cluster's scheduler (default: a local cluster)")
+    where.add_argument("--workers", type=int, default=os.cpu_count() or 1, metavar="N",
+                       help="worker processes of the local cluster (default: the cores)")
+    parser.add_argument("--rqmtool", default="rqmtool", metavar="PATH",
+                        help="rqmtool as the workers run it (default: rqmtool on their PATH)")
+    parser.add_argument("--summary", metavar="TABLE.csv",
+                        help="the summary table (default: OUT/summary.csv)")
+    for option, takes in CHAIN_OPTIONS.items():
+        parser.add_argument(option, metavar=takes, help="as rqmtool map takes it")
+    args = parser.parse_args(argv)
+    if args.workers < 1:
+        parser.error("--workers takes 1 or more")
+    return args
+
+
+def main(argv=None):
+    args = parse_arguments(argv)
+    folder, out = os.path.abspath(args.folder), os.path.abspath(args.out)
+    # A bare name is found on each worker's PATH; a path is the same on every worker.
+    rqmtool = os.path.abspath(args.rqmtool) if os.sep in args.rqmtool else args.rqmtool
+    summary = args.summary or os.path.join(out, "summary.csv")
+    options = []
+    for option in CHAIN_OPTIONS:
+        value = getattr(args, option[2:].replace("-", "_"))
+        if value is not None:
+            options += [option, value]
+
+    recordings = find_recordings(folder)
+    if not recordings:
+        print(f"batch_map: no .rqm file under {folder}", file=sys.stderr)
+        return 1
+    names, jobs = {}, []
+    for relative in recordings:
+        target = os.path.join(out, relative.with_suffix(".h5"))
+        if target in names:
+            print(f"batch_map: {names[target]} and {relative.as_posix()} would both be mapped "
+                  f"into {target}", file=sys.stderr)
+            return 1
+        names[target] = relative.as_posix()
+        jobs.append((os.path.join(folder, relative), target))
+
+    with dask_client(args.scheduler, args.workers) as client:
+        workers = len(client.scheduler_info()["workers"])
+        print(f"batch_map: {how_many(len(jobs), 'recording')} on {client.scheduler.address} "
+              f"({how_many(workers, 'worker')})", file=sys.stderr)
+        done = run_maps(client, rqmtool, jobs, options)
+        if done is None:
+            return 2
+        maps, failures = done
+        stacks = open_stacks(maps)
+        for shape, (paths, stack) in sorted(stacks.items()):
+            print(f"batch_map: a stack of {how_many(len(paths), 'map')} of {shape[0]} columns x "
+                  f"{shape[1]} gates", file=sys.stderr)
+        lines = summary_lines(stacks, names)
+    write_text(summary, [SUMMARY_HEADER] + lines)
+    print(f"batch_map: {len(maps)} of {len(jobs)} recordings mapped into {out}; "
+          f"summary in {summary}", file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

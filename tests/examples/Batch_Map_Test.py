@@ -1,0 +1,237 @@
+"""examples/batch_map.py on a local Dask cluster of two workers, over a folder of samples that
+rqmtool make-sample writes: each map equals a plain rqmtool map run of the same file, and the
+summary equals what numpy computes from those plain maps.
+
+    Batch_Map_Test.py RQMTOOL BATCH_MAP.py [TEST ...]
+    Batch_Map_Test.py --list
+
+runs the tests named (all without a name), or lists them. Every run of the example is a process group of its
+own, ended whole if it outlives its limit; once it ends, no process of it may be left and its
+scheduler's port must be closed. The whole test ends its process group past a limit of its own,
+so that no cluster outlives it.
+"""
+import csv
+import os
+import re
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import warnings
+
+import h5py
+import numpy as np
+
+RQMTOOL = BATCH_MAP = None
+# A run takes seconds; the limits only keep a broken cluster from hanging the tests.
+RUN_LIMIT = 180
+TEST_LIMIT = 270
+CHAIN = ["--average", "5", "--wall", "poly:2", "--min-power", "50"]
+# name under the archive: blocks, emissions, gates, seed. The last one's map has another shape.
+SAMPLES = {
+    "a.rqm": (30, 20, 16, 1),
+    "b.rqm": (30, 20, 16, 2),
+    "sub/c.rqm": (28, 24, 16, 3),
+    "sub/deeper/d.rqm": (17, 20, 10, 4),
+}
+HEADER = ["file", "block_first", "block_last", "gate", "depth_mm", "valid_columns",
+          "doppler_hz_mean", "doppler_hz_sd"]
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, **kwargs)
+
+
+def live_processes(group):
+    """The processes of a process group that have not ended: their command lines."""
+    left = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat") as stat:
+                # After the command's name in parentheses: state, parent, group.
+                state, _, pgrp = stat.read().rsplit(")", 1)[1].split()[:3]
+            with open(f"/proc/{pid}/cmdline") as cmdline:
+                command = cmdline.read().replace("\0", " ")
+        except OSError:
+            continue
+        if int(pgrp) == group and state != "Z":
+            left.append(command)
+    return left
+
+
+def same_numbers(text, value):
+    """The summary's field text reads back to value, or both are absent (empty, NaN)."""
+    if text == "" or np.isnan(value):
+        return text == "" and np.isnan(value)
+    return float(text) == value
+
+
+class Batch_Map_Test(unittest.TestCase):
+    def setUp(self):
+        self.temporary = tempfile.TemporaryDirectory(prefix="batch_map_test-")
+        self.dir = self.temporary.name
+        self.archive = os.path.join(self.dir, "archive")
+        for name, (blocks, emissions, gates, seed) in SAMPLES.items():
+            path = os.path.join(self.archive, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            made = run([RQMTOOL, "make-sample", path, "--blocks", str(blocks), "--emissions",
+                        str(emissions), "--gates", str(gates), "--seed", str(seed)])
+            self.assertEqual(made.returncode, 0, made.stderr)
+
+    def tearDown(self):
+        self.temporary.cleanup()
+
+    def run_example(self, *args, own_cluster=True):
+        """Runs the example as a user does; gives its exit status and stderr."""
+        example = subprocess.Popen([sys.executable, BATCH_MAP, *args], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True, start_new_session=True)
+        try:
+            out, err = example.communicate(timeout=RUN_LIMIT)
+        except subprocess.TimeoutExpired:
+            os.killpg(example.pid, signal.SIGKILL)
+            example.communicate()
+            self.fail(f"the example ran for more than {RUN_LIMIT} s")
+        self.assertEqual(out, "")
+        # Its own cluster went with it: no process of its group is left running (a helper may
+        # take a moment to see its parent gone), nothing listens on the scheduler's port.
+        left = live_processes(example.pid)
+        for _ in range(100):
+            if not left:
+                break
+            time.sleep(0.1)
+            left = live_processes(example.pid)
+        self.assertEqual(left, [], "processes of the run are left")
+        for host, port in re.findall(r" on tcp://([0-9.]+):([0-9]+) ", err) * own_cluster:
+            with self.assertRaises(ConnectionRefusedError, msg=f"port {port} is still open"):
+                socket.create_connection((host, int(port)), timeout=5).close()
+        return example.returncode, err
+
+    def plain_map(self, name):
+        """The plain rqmtool map of a recording of the archive, with the chain's options."""
+        source = os.path.join(self.archive, name)
+        target = os.path.join(self.dir, "plain", name + ".h5")
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        done = run([RQMTOOL, "map", source, *CHAIN, "--h5", target])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with h5py.File(target, "r") as f:
+            return ({key: f[key][()] for key in f}, dict(f.attrs))
+
+    def check_maps(self, out, names):
+        """Every map of the batch equals its plain run: each dataset, type and value, and each
+        attribute."""
+        for name in names:
+            with self.subTest(map=name):
+                datasets, attributes = self.plain_map(name)
+                path = os.path.join(out, os.path.splitext(name)[0] + ".h5")
+                with h5py.File(path, "r") as f:
+                    self.assertEqual(sorted(f), sorted(datasets))
+                    for key, wanted in datasets.items():
+                        got = f[key][()]
+                        self.assertEqual((got.dtype, got.shape), (wanted.dtype, wanted.shape), key)
+                        self.assertTrue(np.array_equal(got, wanted, equal_nan=True), key)
+                    self.assertEqual(sorted(f.attrs), sorted(attributes))
+                    for key, wanted in attributes.items():
+                        got = f.attrs[key]
+                        self.assertTrue(got == wanted or (np.isnan(got) and np.isnan(wanted)),
+                                        f"{key}: {got!r} against {wanted!r}")
+
+    def check_summary(self, path, names):
+        """The summary: a row per file and gate in order, each as numpy gives it from the
+        plain map."""
+        with open(path, newline="") as table:
+            rows = list(csv.reader(table))
+        self.assertEqual(rows[0], HEADER)
+        wanted_files = []
+        counts = set()
+        for name in sorted(names):
+            datasets, _ = self.plain_map(name)
+            doppler = datasets["doppler_hz"]
+            wanted_files += [name] * doppler.shape[1]
+            given = ~np.isnan(doppler)
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore", RuntimeWarning)
+                mean = np.nanmean(doppler, axis=0)
+                sd = np.nanstd(doppler, axis=0, ddof=1)
+            mine = [row for row in rows[1:] if row[0] == name]
+            self.assertEqual(len(mine), doppler.shape[1], name)
+            for g, row in enumerate(mine):
+                with self.subTest(file=name, gate=g + 1):
+                    self.assertEqual(row[1:4], [str(datasets["block_first"][0]),
+                                                str(datasets["block_last"][-1]), str(g + 1)])
+                    self.assertTrue(same_numbers(row[4], datasets["depth_mm"][g]), row)
+                    self.assertEqual(int(row[5]), given[:, g].sum())
+                    counts.add(min(int(row[5]), 2))
+                    self.assertTrue(same_numbers(row[6], mean[g]), f"{row} against {mean[g]}")
+                    self.assertTrue(same_numbers(row[7], sd[g]), f"{row} against {sd[g]}")
+        self.assertEqual([row[0] for row in rows[1:]], wanted_files)
+        # Gates without a valid column and gates with several are both there.
+        self.assertTrue({0, 2} <= counts, counts)
+
+    def Maps_And_Summary_Equal_Plain_Runs_And_Numpy(self):
+        out = os.path.join(self.dir, "maps")
+        status, err = self.run_example(self.archive, out, "--workers", "2", "--rqmtool",
+                                       RQMTOOL, *CHAIN)
+        self.assertEqual(status, 0, err)
+        self.assertIn("batch_map: 4 recordings on tcp://127.0.0.1:", err)
+        self.assertIn("(2 workers)", err)
+        # The maps of one shape make one stack; the other shape its own.
+        self.assertIn("batch_map: a stack of 3 maps of 6 columns x 16 gates\n", err)
+        self.assertIn("batch_map: a stack of 1 map of 4 columns x 10 gates\n", err)
+        self.check_maps(out, SAMPLES)
+        self.check_summary(os.path.join(out, "summary.csv"), SAMPLES)
+        self.assertEqual(sorted(os.listdir(out)), ["a.h5", "b.h5", "sub", "summary.csv"])
+
+    def A_Cluster_Named_By_Its_Scheduler_Runs_It_And_A_Bad_File_Is_Left_Out(self):
+        from distributed import LocalCluster
+
+        with open(os.path.join(self.archive, "sub", "bad.rqm"), "wb") as bad:
+            bad.write(b"not a recording")
+        out = os.path.join(self.dir, "maps")
+        summary = os.path.join(self.dir, "table.csv")
+        with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                          dashboard_address=None,
+                          local_directory=os.path.join(self.dir, "space")) as cluster:
+            status, err = self.run_example(self.archive, out, "--scheduler",
+                                           cluster.scheduler_address, "--rqmtool", RQMTOOL,
+                                           "--summary", summary, *CHAIN, own_cluster=False)
+        self.assertEqual(status, 1, err)
+        self.assertIn(f"batch_map: 5 recordings on {cluster.scheduler_address} (2 workers)", err)
+        self.assertIn(f"batch_map: {os.path.join(self.archive, 'sub', 'bad.rqm')}: rqmtool: ",
+                      err)
+        self.assertIn("batch_map: 4 of 5 recordings mapped into", err)
+        self.check_maps(out, SAMPLES)
+        self.check_summary(summary, SAMPLES)
+        self.assertFalse(os.path.exists(os.path.join(out, "sub", "bad.h5")))
+        self.assertFalse(os.path.exists(os.path.join(out, "summary.csv")))
+
+    def Options_Rqmtool_Refuses_End_The_Run_With_Its_Usage_Status(self):
+        out = os.path.join(self.dir, "maps")
+        status, err = self.run_example(self.archive, out, "--workers", "2", "--rqmtool",
+                                       RQMTOOL, "--wall", "poly:9")
+        self.assertEqual(status, 2, err)
+        self.assertIn("batch_map: rqmtool refused the options: rqmtool: --wall takes", err)
+        self.assertFalse(os.path.exists(os.path.join(out, "summary.csv")))
+
+
+def main():
+    global RQMTOOL, BATCH_MAP
+    every = [name for name in dir(Batch_Map_Test) if name[0].isupper()]
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(every))
+        return 0
+    RQMTOOL, BATCH_MAP = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    names = sys.argv[3:] or every
+    # Whatever this test starts stays in its process group, which goes whole past the limit.
+    os.setpgrp()
+    signal.signal(signal.SIGALRM, lambda *_: os.killpg(0, signal.SIGKILL))
+    signal.alarm(TEST_LIMIT)
+    suite = unittest.TestSuite(Batch_Map_Test(name) for name in names)
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
