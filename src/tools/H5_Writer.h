@@ -1,9 +1,9 @@
 // HDF5 files, written with the HDF5 library, complete or absent: the library writes the output's
 // temporary file, which takes its name at Commit; without a Commit (a failure, a full disk, an
 // ending signal) nothing at the name changes. The output may also be the caller's, one of several
-// that take their names together. What rqmtool's outputs need and no more: datasets
-// of a few element types and a fixed shape, contiguous or chunked, compressed or not, written in
-// runs of rows along their first dimension; attributes on the file and on its datasets.
+// that take their names together. What rqmtool's outputs need and no more: datasets of a few
+// element types and a fixed shape, contiguous or chunked, compressed or not, written in runs of
+// rows along their first dimension; attributes on the file and on its datasets.
 // Failures raise EInOutError naming the file and the reason (the system's, when there is one).
 #pragma once
 
