@@ -7,7 +7,7 @@ TARNEL_PACKAGES=(
   cmake g++ make pkg-config qt6-base-dev libfftw3-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-wine fonts-liberation
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxtst-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxtst-dev openbox
   desktop-file-utils shared-mime-info libxml2-utils
   # fuzzing, the format check and the module-state check
   clang libclang-rt-dev clang-format python3
