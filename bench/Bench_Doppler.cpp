@@ -1,6 +1,7 @@
-// The Doppler estimates of every gate of one block: 1000 emissions x 128 gates straight on
-// samples in memory laid out as in a profile (more than a profile's 16-bit size allows), and
-// the largest block of 1000 emissions a file can hold (16 gates), found in a loaded file.
+// The Doppler estimates of every gate of one block with the default settings (no wall filter):
+// 1000 emissions x 128 gates straight on samples in memory laid out as in a profile (more than a
+// profile's 16-bit size allows), and the largest block of 1000 emissions a file can hold (16
+// gates), found in a loaded file.
 // usage: bench_doppler [benchmark options]   (the file goes to the system's temporary directory)
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "data/Doppler.h"
+#include "analysis/Flow_Correlation.h"
+#include "analysis/Flow_Estimate.h"
+#include "analysis/Flow_Profile.h"
 #include "data/File_Uti.h"
 #include "data/Hooks.h"
 #include "data/Rqm_Writer.h"
@@ -31,20 +34,24 @@ TRqm_Sample Tone(int32_t E, int32_t G) {
 void Profile_In_Memory(benchmark::State& State) {
   const std::vector<uint8_t> Bytes = Block_Sample_Bytes(Wide_Nprf, Wide_Gates, Tone);
   const TBlock_Samples Samples{Bytes.data(), Wide_Nprf, Wide_Gates};
-  std::vector<TDoppler_Estimate> Estimates;
+  TFlow_Work Work;
+  std::vector<TFlow_Correlation> R(size_t{Wide_Gates});
+  std::vector<TFlow_Estimate> Estimates(size_t{Wide_Gates});
   for (auto _ : State) {
-    Estimate_Doppler(Samples, 128, Estimates);
+    Block_Correlations(Samples, TWall_Basis{}, Work, R.data());
+    for (size_t G = 0; G < R.size(); ++G)
+      Estimates[G] = Estimate_Flow(R[G], {}, {128, 1540});
     benchmark::DoNotOptimize(Estimates.data());
   }
   State.counters["samples"] = double(Wide_Nprf) * Wide_Gates;
 }
 
 void Profile_Of_Last_Block(benchmark::State& State) {
-  std::vector<TDoppler_Estimate> Estimates;
+  TFlow_Profile Profile;
   for (auto _ : State) {
-    if (!Get_Doppler_Profile(Nb_Blocks, Estimates))
+    if (!Get_Flow_Profile(Nb_Blocks, Nb_Blocks, {}, Profile))
       State.SkipWithError("no estimate");
-    benchmark::DoNotOptimize(Estimates.data());
+    benchmark::DoNotOptimize(Profile.Estimates.data());
   }
   State.counters["samples"] = double(Acqui_IQ_Nprf) * Acqui_IQ_Nb_Gates;
 }

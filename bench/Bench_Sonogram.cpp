@@ -1,6 +1,6 @@
 // A sonogram of one gate over the 10 000 blocks of a file (100 emissions x 16 gates, so 128
-// frequencies): the spectra, the picture and the table; beside them the Doppler estimates of
-// the same gate over the same blocks.
+// frequencies): the spectra, the picture and the table; beside them the flow map of every gate
+// over the same blocks, one block a column.
 // usage: bench_sonogram [benchmark options]   (the files go to the system's temporary directory)
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,7 @@
 
 #include "Long_File.h"
 #include "Sonogram.h"
-#include "data/Doppler.h"
+#include "analysis/Flow_Map.h"
 #include "data/File_Uti.h"
 #include "data/Hooks.h"
 #include "data/Rqm_Writer.h"
@@ -86,11 +86,11 @@ void Table(benchmark::State& State) {
 }
 
 void Doppler_Over_Blocks(benchmark::State& State) {
-  std::vector<TDoppler_Estimate> Estimates;
+  TFlow_Map Map;
   for (auto _ : State) {
-    if (!Get_Doppler_Gate(Gate, 1, Nb_Blocks, Estimates))
+    if (Get_Flow_Map(1, Nb_Blocks, {}, Map) != Flow_Map_Done)
       State.SkipWithError("no estimate");
-    benchmark::DoNotOptimize(Estimates.data());
+    benchmark::DoNotOptimize(Map.Cells.data());
   }
   State.counters["blocks"] = Nb_Blocks;
 }

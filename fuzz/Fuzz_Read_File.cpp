@@ -1,13 +1,14 @@
 // Any bytes as an acquisition file: the reader must refuse or load them, and every extraction
-// and Doppler estimate at the edges of the ranges must stay inside the profile area.
+// and flow estimate at the edges of the ranges must stay inside the profile area.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "analysis/Flow_Map.h"
+#include "analysis/Flow_Profile.h"
 #include "data/Compute.h"
-#include "data/Doppler.h"
 #include "data/File_Uti.h"
 #include "data/Hooks.h"
 #include "data/Tarnel_Data.h"
@@ -36,11 +37,16 @@ void Extract_At_The_Edges() {
         if (Check_Selections())
           Get_IQ_Values();
       }
-  std::vector<TDoppler_Estimate> Estimates;
+  TFlow_Settings Filtered;
+  Filtered.Wall_Degree = 2;
+  Filtered.Average = 3;
+  Filtered.Gate_Average = 3;
+  TFlow_Profile Profile;
+  TFlow_Map Map;
   for (int32_t B : Blocks) {
-    Get_Doppler_Profile(B, Estimates);
-    for (int32_t G : Gates)
-      Get_Doppler_Gate(G, B, Nb_Blocks, Estimates);
+    Get_Flow_Profile(B, B, {}, Profile);
+    Get_Flow_Profile(B, Nb_Blocks, Filtered, Profile);
+    Get_Flow_Map(B, Nb_Blocks, Filtered, Map, {}, 1);
   }
 }
 

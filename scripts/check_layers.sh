@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that every file under src/ includes only from its own layer and the layers below it, and
-# that the data code and the system layer include no Qt header. Prints one line per include out
-# of place and exits with 1 when there is any.
+# that the data code, the analysis and the system layer include no Qt header. Prints one line per
+# include out of place and exits with 1 when there is any.
 # usage: scripts/check_layers.sh [SRC_DIR]   (default: the src/ of this checkout)
 set -euo pipefail
 src=$(realpath "${1:-$(dirname "$0")/../src}")
@@ -11,17 +11,18 @@ declare -A allowed=(
   [platform/system]=""
   [platform/gui]="platform/system qt"
   [data]="platform/system"
+  [analysis]="data platform/system"
   [controls]="platform/gui platform/system qt"
-  [window]="controls data platform/gui platform/system qt"
-  [tools]="data platform/system"
+  [window]="controls analysis data platform/gui platform/system qt"
+  [tools]="analysis data platform/system"
 )
 # The command-line tool draws its pictures with Qt in these files only.
-tools_qt_files=" tools/Sonogram_Png.cpp tools/Screen_Shot.cpp "
+tools_qt_files=" tools/Picture.cpp tools/Sonogram_Png.cpp tools/Map_Png.cpp tools/Screen_Shot.cpp "
 
 layer_of() {
   case $1 in
   platform/system/* | platform/gui/*) layer=${1%/*} ;;
-  data/* | controls/* | window/* | tools/*) layer=${1%%/*} ;;
+  data/* | analysis/* | controls/* | window/* | tools/*) layer=${1%%/*} ;;
   *) layer="" ;;
   esac
 }

@@ -18,6 +18,7 @@ STATE_FILES = {
     "platform/system/System_State",
     "platform/gui/Gui_State",
     "data/Tarnel_Data",
+    "analysis/Analysis_State",
     "controls/Controls_State",
     "window/Window_State",
     "tools/Tool_State",

@@ -4,11 +4,13 @@ set -euo pipefail
 
 TARNEL_PACKAGES=(
   # the viewer and rqmtool, and the fonts the viewer's design names
-  cmake g++ make pkg-config qt6-base-dev libfftw3-dev
+  cmake g++ make pkg-config qt6-base-dev libfftw3-dev libhdf5-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-wine fonts-liberation
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxtst-dev openbox
   desktop-file-utils shared-mime-info libxml2-utils
+  # HDF5 files read back as their users read them
+  hdf5-tools python3-h5py python3-numpy
   # fuzzing, the format check and the module-state check
   clang libclang-rt-dev clang-format python3
 )

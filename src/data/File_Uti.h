@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Doppler.h"
-
 // Results of Read_File besides 0 (loaded).
 inline constexpr int32_t Read_Not_IQ_File = -2;
 inline constexpr int32_t Read_Refused = -3;
@@ -24,8 +22,8 @@ int32_t Read_File();
 int32_t Read_File_By_Position();
 
 // Asks for a file name and writes the series on display as ".BIN" and/or ".ASC", as Save_Mode
-// chooses, or in show mode 3 the Doppler profile as ".CSV" (Confirm_Outputs first); reports
-// through the message panel with the names written.
+// chooses (Confirm_Outputs first); reports through the message panel with the names written.
+// (Show mode 3's table is the analysis layer's: Save_Display_On_File.)
 // With no samples on display in show mode 1 or 2 it says so and writes nothing. I/O failures
 // raise EInOutError.
 void Save_IQ_Values_On_File();
@@ -46,13 +44,3 @@ void Write_IQ_Files(const std::string& Bin_Name, const std::string& Asc_Name, in
 bool Confirm_Outputs(const std::vector<std::string>& Names);
 // The names' last parts, separated by commas, for a message.
 std::string Names_Text(const std::vector<std::string>& Names);
-
-// Asks for a file name and writes Data_State.Doppler_Values as ".CSV", whatever Save_Mode says;
-// reports through the message panel. I/O failures raise EInOutError.
-void Save_Doppler_Profile_On_File();
-
-// Writes Stem + ".CSV": the header line, then one line per estimate: gate, power_db, phase_rad,
-// doppler_hz, width_hz, separated by commas, an empty field where a value is not given, numbers
-// with six significant digits and a '.', lines ended by CR LF. Complete or absent: on a failure
-// the file of that name stays as it was and the EInOutError goes on.
-void Write_Doppler_Csv(const std::string& Stem, const std::vector<TDoppler_Estimate>& Profile);

@@ -76,11 +76,6 @@ bool Confirm_Outputs(const std::vector<std::string>& Names) {
 }
 
 void Save_IQ_Values_On_File() {
-  // The profile is a table of its own: the file types of the IQ series do not apply.
-  if (Show_Mode == Show_Mode_Doppler) {
-    Save_Doppler_Profile_On_File();
-    return;
-  }
   if ((Save_Mode & (Save_Mode_Binary | Save_Mode_Text)) == 0) {
     Data_Show_Info("No file type defined", "Select a file type", "", "", "Continue");
     return;

@@ -96,13 +96,15 @@ public:
   void operator()(int64_t Offset, size_t Count, uint8_t* Into) {
     if (Offset < FStart || Offset + int64_t(Count) > FStart + int64_t(FBytes.size()))
       Fill(Offset, Count);
+    FLast = Offset;
     std::memcpy(Into, &FBytes[size_t(Offset - FStart)], Count);
   }
 
 private:
   void Fill(int64_t Offset, size_t Count) {
-    // A profile's tail and the next one's size word lie within 10 bytes.
-    const bool Large = Offset >= FStart + int64_t(FBytes.size()) + Large_Profile;
+    // The walk asks for a profile's size word, then for its tail, which lies within 10 bytes of
+    // the next size word: far apart, the profiles are large and those few bytes are all it needs.
+    const bool Large = Offset - FLast >= Large_Profile;
     const int64_t Want = std::max<int64_t>(int64_t(Count), Large ? 16 : Stretch);
     FStart = Offset;
     FBytes.resize(size_t(std::min(Want, FArea_Size - Offset)));
@@ -114,6 +116,7 @@ private:
   TFile& FFile;
   const int64_t FArea_Offset, FArea_Size;
   int64_t FStart = 0;
+  int64_t FLast = 0;
   std::vector<uint8_t> FBytes;
 };
 
@@ -190,7 +193,8 @@ void Read_Parts(const std::string& Path, bool Whole, TFile_Parts& R) {
     R.By_Position->File = std::move(F);
     return;
   }
-  R.Area.Block = static_cast<uint8_t*>(Virtual_Alloc(size_t(R.Taille)));
+  // Every byte is read into it before any is used: the memory of a file released before serves.
+  R.Area.Block = static_cast<uint8_t*>(Virtual_Alloc(size_t(R.Taille), TVirtual_Contents::Any));
   if (R.Area.Block == nullptr) {
     R.Verdict = Read_No_Memory;
     return;

@@ -68,6 +68,8 @@ TData_State Data_State;
 void Reset_Shared_State() {
   if (Ptr_Mem_Pro_Base != nullptr)
     Virtual_Free(Ptr_Mem_Pro_Base);
+  // A fresh process holds no memory kept for reuse either.
+  Virtual_Release_Kept();
   Ptr_Mem_Pro_Base = nullptr;
   Ptr_Mem_Pro_Max = nullptr;
   for (TFile* F : {&F_Binary_Handle, &F_Asci_Handle})

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "data/Doppler.h"
 #include "data/Hooks.h"
 #include "platform/system/Files.h"
 
@@ -239,7 +238,8 @@ extern uint8_t File_Memory_Buffer[65536 + 1];
 // ---- The data layer's own state ----
 
 // What the data code keeps besides the shared variables: the hooks through which it speaks to
-// the user, and the Doppler profile of the selected block.
+// the user, the configuration's tail, the loaded file's name and, for a file read by position,
+// the open file and the buffer of its last read.
 // The loaded file when it is read by position rather than loaded whole: the file, open for
 // reading, where its profile area begins, and where block k's profile lies in the area, at
 // [k - 1].
@@ -253,8 +253,6 @@ struct TData_State {
   TShow_Info_Hook Show_Info_Hook;
   TOpen_Dialog_Hook Open_Dialog_Hook;
   TLoad_Progress_Hook Load_Progress_Hook;
-  // The Doppler profile on display in show mode 3 (Get_Doppler_Values): gate g at [g - 1].
-  std::vector<TDoppler_Estimate> Doppler_Values;
   // What follows the record in the configuration file, as read or last written.
   std::string Cfg_Tail;
   // The acquisition file loaded now, its absolute name when it was read; empty before the first.

@@ -1,11 +1,13 @@
 // The command line of one rqmtool command, and the checks its commands share.
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "Tool.h"
+#include "platform/system/Output_File.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ bool Is_Option(const std::string& A) {
 
 // One of the command's own options, so not the value of the one before it: "--block --gate 1"
 // lacks the block, while "--out --help" names a file "--help".
-bool Is_Known(const std::string& A, std::initializer_list<const char*> Known) {
+bool Is_Known(const std::string& A, const std::vector<const char*>& Known) {
   const std::string Name = A.substr(0, A.find('='));
   for (std::string_view Option : Known) {
     if (Option.back() == '=')
@@ -29,7 +31,7 @@ bool Is_Known(const std::string& A, std::initializer_list<const char*> Known) {
 } // namespace
 
 std::optional<int> Read_Command_Line(const char* Command, const TArgs& Args,
-                                     std::initializer_list<const char*> Known, size_t Max_Files,
+                                     const std::vector<const char*>& Known, size_t Max_Files,
                                      TCommand_Line& Line) {
   Line.Command = Command;
   std::string Problem;
@@ -117,6 +119,13 @@ bool Parse_Decimal(const std::string& Text, double& Value) {
          std::isfinite(Value);
 }
 
+bool Parse_Blocks(const std::string& Text, long long& First, long long& Last) {
+  const size_t Colon = Text.find(':');
+  return Colon != std::string::npos &&
+         Parse_Int(Text.substr(0, Colon), INT32_MIN, INT32_MAX, First) &&
+         Parse_Int(Text.substr(Colon + 1), INT32_MIN, INT32_MAX, Last);
+}
+
 std::string Count_Text(long long Count, const std::string& Noun) {
   return std::to_string(Count) + " " + Noun + (Count == 1 ? "" : "s");
 }
@@ -129,4 +138,40 @@ bool In_Range(const char* What, long long Value, int32_t Count) {
   else
     std::fprintf(stderr, "rqmtool: %s %lld is out of range 1..%d\n", What, Value, Count);
   return false;
+}
+
+bool Blocks_In_Range(long long First, long long Last, int32_t Count) {
+  if (!In_Range("block", First, Count) || !In_Range("block", Last, Count))
+    return false;
+  if (First > Last) {
+    std::fprintf(stderr, "rqmtool: --blocks %lld:%lld ends before it starts\n", First, Last);
+    return false;
+  }
+  return true;
+}
+
+std::string Output_Names_Problem(const TCommand_Line& Line,
+                                 const std::vector<const char*>& Outputs) {
+  for (size_t K = 0; K < Outputs.size(); ++K) {
+    if (!Line.Has(Outputs[K]))
+      continue;
+    if (Line.Value(Outputs[K]).empty())
+      return std::string(Outputs[K]) + " takes a file name";
+    for (size_t J = 0; J < K; ++J)
+      if (Line.Has(Outputs[J]) && Same_Output(Line.Value(Outputs[J]), Line.Value(Outputs[K])))
+        return std::string(Outputs[J]) + " and " + Outputs[K] +
+               " name the same file; give each its own";
+  }
+  return "";
+}
+
+bool Outputs_Spare_Input(const TCommand_Line& Line, const std::vector<const char*>& Outputs,
+                         const std::string& Input) {
+  for (const char* Out : Outputs)
+    if (Line.Has(Out) && Same_Output(Line.Value(Out), Input)) {
+      std::fprintf(stderr, "rqmtool: %s is the input file; choose another %s\n",
+                   Line.Value(Out).c_str(), Out);
+      return false;
+    }
+  return true;
 }

@@ -1,35 +1,32 @@
-// rqmtool doppler: the Doppler estimates of every gate of one block, as a table or as JSON.
-#include <cmath>
+// rqmtool doppler: the flow estimates of every gate over one block or a range of blocks, as a
+// table or as JSON.
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Flow_Options.h"
 #include "Tool.h"
-#include "data/Doppler.h"
+#include "analysis/Flow_Estimate.h"
+#include "analysis/Flow_Profile.h"
+#include "data/Gate_Depth_Mm.h"
 #include "data/Tarnel_Data.h"
+#include "platform/system/Number_Chars.h"
 
 namespace {
 
-// The transmit frequency in MHz: a decimal number from 0.1 to 100.
-bool Parse_Mhz(const std::string& Text, double& Value) {
-  return Parse_Decimal(Text, Value) && Value >= 0.1 && Value <= 100;
-}
-
-std::optional<double> Depth_Mm(int32_t Gate) {
-  if (Gate >= 1 && Gate <= Nb_Gate_Depth)
-    return Gate_Depth[Gate];
-  return {};
-}
-
+// The value with Decimals decimals (as printf's "%.*f", through std::to_chars), right-aligned in
+// Width characters; "-" where it is not given.
 std::string Cell(const std::optional<double>& V, int Width, int Decimals) {
-  char Buf[64];
-  if (V)
-    std::snprintf(Buf, sizeof(Buf), "%*.*f", Width, Decimals, *V);
-  else
-    std::snprintf(Buf, sizeof(Buf), "%*s", Width, "-");
-  return Buf;
+  std::string Text = "-";
+  if (V) {
+    std::vector<char> Buf(Fixed_Chars_Max(Decimals));
+    Text.assign(Buf.data(), Put_Fixed(Buf.data(), *V, Decimals));
+  }
+  if (Text.size() < size_t(Width))
+    Text.insert(0, size_t(Width) - Text.size(), ' ');
+  return Text;
 }
 
 std::string Hz(const std::optional<double>& V) {
@@ -38,48 +35,84 @@ std::string Hz(const std::optional<double>& V) {
   return V ? Buf : "-";
 }
 
-void Print_Table(const std::string& Path, int32_t Block, const std::optional<double>& F0_Mhz,
-                 const std::vector<TDoppler_Estimate>& Estimates) {
+std::optional<double> Nyquist_Hz() {
   const std::optional<double> Prf = Prf_Hz();
-  std::printf("File: %s, block %d of %d\n", Path.c_str(), Block, Nb_Blocks);
+  return Prf ? std::optional<double>(*Prf / 2) : std::nullopt;
+}
+
+void Print_Table(const std::string& Path, const TFlow_Settings& S, const TFlow_Profile& P) {
+  const bool One = P.Block_First == P.Block_Last;
+  if (One)
+    std::printf("File: %s, block %d of %d\n", Path.c_str(), P.Block_First, Nb_Blocks);
+  else
+    std::printf("File: %s, blocks %d to %d of %d\n", Path.c_str(), P.Block_First, P.Block_Last,
+                Nb_Blocks);
   std::printf("Emissions: %d, PRF: %s, Nyquist: %s, sound speed: %d m/s", Acqui_IQ_Nprf,
-              Hz(Prf).c_str(), Hz(Prf ? std::optional<double>(*Prf / 2) : std::nullopt).c_str(),
-              Sound_Speed);
-  if (F0_Mhz)
-    std::printf(", f0: %.6g MHz", *F0_Mhz);
-  std::printf("\n %4s %9s %9s %10s %11s %9s", "gate", "depth_mm", "power_db", "phase_rad",
+              Hz(Prf_Hz()).c_str(), Hz(Nyquist_Hz()).c_str(), Sound_Speed);
+  if (S.F0_Mhz > 0)
+    std::printf(", f0: %.6g MHz", S.F0_Mhz);
+  std::printf("\nSettings: %s\n", Flow_Settings_Text(S).c_str());
+  std::printf(" %4s %9s %9s %10s %11s %9s", "gate", "depth_mm", "power_db", "phase_rad",
               "doppler_hz", "width_hz");
-  std::printf(F0_Mhz ? " %14s\n" : "\n", "velocity_mm_s");
-  for (const TDoppler_Estimate& E : Estimates) {
-    std::printf(" %4d %s %s %s %s %s", E.Gate, Cell(Depth_Mm(E.Gate), 9, 2).c_str(),
+  if (S.F0_Mhz > 0)
+    std::printf(" %14s", "velocity_mm_s");
+  std::printf(" %9s %5s", "coherence", "valid");
+  if (!One)
+    std::printf(" %15s %13s %12s", "doppler_hz_mean", "doppler_hz_sd", "valid_blocks");
+  std::printf("\n");
+  for (size_t K = 0; K < P.Estimates.size(); ++K) {
+    const int32_t Gate = int32_t(K) + 1;
+    const TFlow_Estimate& E = P.Estimates[K];
+    std::printf(" %4d %s %s %s %s %s", Gate, Cell(Gate_Depth_Mm(Gate), 9, 3).c_str(),
                 Cell(E.Power_Db, 9, 2).c_str(), Cell(E.Phase_Rad, 10, 4).c_str(),
                 Cell(E.Doppler_Hz, 11, 1).c_str(), Cell(E.Width_Hz, 9, 1).c_str());
-    if (F0_Mhz)
-      std::printf(" %s", Cell(Doppler_Velocity_Mm_S(E, *F0_Mhz), 14, 1).c_str());
+    if (S.F0_Mhz > 0)
+      std::printf(" %s", Cell(E.Velocity_Mm_S, 14, 1).c_str());
+    std::printf(" %s %5s", Cell(E.Coherence, 9, 4).c_str(), E.Valid ? "yes" : "no");
+    if (!One) {
+      const TFlow_Gate_Spread& G = P.Spread[K];
+      std::printf(" %s %s %12d", Cell(G.Doppler_Hz_Mean, 15, 1).c_str(),
+                  Cell(G.Doppler_Hz_Sd, 13, 1).c_str(), G.Valid_Blocks);
+    }
     std::printf("\n");
   }
 }
 
-void Print_Json(int32_t Block, const std::optional<double>& F0_Mhz,
-                const std::vector<TDoppler_Estimate>& Estimates) {
-  const std::optional<double> Prf = Prf_Hz();
-  std::string Out =
-      "{\"block\":" + std::to_string(Block) + ",\"emissions\":" + std::to_string(Acqui_IQ_Nprf) +
-      ",\"prf_hz\":" + Json_Number(Prf) +
-      ",\"nyquist_hz\":" + Json_Number(Prf ? std::optional<double>(*Prf / 2) : std::nullopt) +
-      ",\"f0_mhz\":" + Json_Number(F0_Mhz) + ",\"sound_speed\":" + std::to_string(Sound_Speed) +
-      ",\"gates\":[";
-  for (size_t K = 0; K < Estimates.size(); ++K) {
-    const TDoppler_Estimate& E = Estimates[K];
-    const std::optional<double> Velocity =
-        F0_Mhz ? Doppler_Velocity_Mm_S(E, *F0_Mhz) : std::nullopt;
-    Out += std::string(K ? "," : "") + "{\"gate\":" + std::to_string(E.Gate) +
-           ",\"depth_mm\":" + Json_Number(Depth_Mm(E.Gate)) +
+void Print_Json(const TFlow_Settings& S, const TFlow_Profile& P) {
+  const bool One = P.Block_First == P.Block_Last;
+  const auto Optional = [](bool Given, double V) {
+    return Given ? std::optional<double>(V) : std::nullopt;
+  };
+  std::string Out = "{\"block\":" + (One ? std::to_string(P.Block_First) : std::string("null")) +
+                    ",\"emissions\":" + std::to_string(Acqui_IQ_Nprf) +
+                    ",\"prf_hz\":" + Json_Number(Prf_Hz()) +
+                    ",\"nyquist_hz\":" + Json_Number(Nyquist_Hz()) +
+                    ",\"f0_mhz\":" + Json_Number(Optional(S.F0_Mhz > 0, S.F0_Mhz)) +
+                    ",\"sound_speed\":" + std::to_string(Sound_Speed) +
+                    ",\"block_first\":" + std::to_string(P.Block_First) +
+                    ",\"block_last\":" + std::to_string(P.Block_Last) +
+                    ",\"wall\":" + Json_String(Wall_Filter_Text(S.Wall_Degree)) +
+                    ",\"average\":" + std::to_string(S.Average) +
+                    ",\"gate_average\":" + std::to_string(S.Gate_Average) +
+                    ",\"angle_deg\":" + Json_Number(S.Angle_Deg) +
+                    ",\"min_power_db\":" + Json_Number(S.Min_Power_Db) +
+                    ",\"min_coherence\":" + Json_Number(S.Min_Coherence) + ",\"gates\":[";
+  for (size_t K = 0; K < P.Estimates.size(); ++K) {
+    const int32_t Gate = int32_t(K) + 1;
+    const TFlow_Estimate& E = P.Estimates[K];
+    const TFlow_Gate_Spread& G = P.Spread[K];
+    Out += std::string(K ? "," : "") + "{\"gate\":" + std::to_string(Gate) +
+           ",\"depth_mm\":" + Json_Number(Gate_Depth_Mm(Gate)) +
            ",\"power_db\":" + Json_Number(E.Power_Db) +
            ",\"phase_rad\":" + Json_Number(E.Phase_Rad) +
            ",\"doppler_hz\":" + Json_Number(E.Doppler_Hz) +
            ",\"width_hz\":" + Json_Number(E.Width_Hz) +
-           ",\"velocity_mm_s\":" + Json_Number(Velocity) + "}";
+           ",\"velocity_mm_s\":" + Json_Number(E.Velocity_Mm_S) +
+           ",\"coherence\":" + Json_Number(E.Coherence) +
+           ",\"valid\":" + (E.Valid ? "true" : "false") +
+           ",\"doppler_hz_mean\":" + Json_Number(G.Doppler_Hz_Mean) +
+           ",\"doppler_hz_sd\":" + Json_Number(G.Doppler_Hz_Sd) +
+           ",\"valid_blocks\":" + std::to_string(G.Valid_Blocks) + "}";
   }
   std::printf("%s]}\n", Out.c_str());
 }
@@ -88,33 +121,40 @@ void Print_Json(int32_t Block, const std::optional<double>& F0_Mhz,
 
 int Run_Doppler(const TArgs& Args) {
   TCommand_Line Line;
-  if (const auto End = Read_Command_Line("doppler", Args, {"--block=", "--f0=", "--json"}, 1, Line))
+  if (const auto End = Read_Command_Line(
+          "doppler", Args, With_Flow_Options({"--block=", "--blocks=", "--json"}), 1, Line))
     return *End;
-  if (Line.Files.empty() || !Line.Has("--block"))
-    return Line.Usage("doppler needs FILE and --block");
-  long long Block = 0;
-  if (!Parse_Int(Line.Value("--block"), INT32_MIN, INT32_MAX, Block))
-    return Line.Usage("--block takes a number");
-  std::optional<double> F0_Mhz;
-  if (Line.Has("--f0")) {
-    double V = 0;
-    if (!Parse_Mhz(Line.Value("--f0"), V))
-      return Line.Usage(
-          "--f0 takes the transmit frequency in MHz, a decimal number from 0.1 to 100");
-    F0_Mhz = V;
+  if (Line.Files.empty() || Line.Has("--block") == Line.Has("--blocks"))
+    return Line.Usage("doppler needs FILE and one of --block and --blocks");
+  long long First = 0, Last = 0;
+  if (Line.Has("--block")) {
+    if (!Parse_Int(Line.Value("--block"), INT32_MIN, INT32_MAX, First))
+      return Line.Usage("--block takes a number");
+    Last = First;
+  } else if (!Parse_Blocks(Line.Value("--blocks"), First, Last)) {
+    return Line.Usage("--blocks takes the first and the last block as A:B");
   }
+  TFlow_Settings Settings;
+  if (const auto End = Read_Flow_Settings(Line, Settings))
+    return *End;
 
   const std::string& Path = Line.Files[0];
-  if (!Load_Acquisition(Path) || !In_Range("block", Block, Nb_Blocks))
+  if (!Load_Acquisition(Path))
     return 1;
-  std::vector<TDoppler_Estimate> Estimates;
-  if (!Get_Doppler_Profile(int32_t(Block), Estimates)) {
-    std::fprintf(stderr, "rqmtool: block %lld does not hold its samples\n", Block);
+  if (Line.Has("--block") ? !In_Range("block", First, Nb_Blocks)
+                          : !Blocks_In_Range(First, Last, Nb_Blocks))
+    return 1;
+  TFlow_Profile Profile;
+  if (!Get_Flow_Profile(int32_t(First), int32_t(Last), Settings, Profile)) {
+    if (First == Last)
+      std::fprintf(stderr, "rqmtool: block %lld does not hold its samples\n", First);
+    else
+      std::fprintf(stderr, "rqmtool: blocks %lld to %lld do not hold their samples\n", First, Last);
     return 1;
   }
   if (Line.Has("--json"))
-    Print_Json(int32_t(Block), F0_Mhz, Estimates);
+    Print_Json(Settings, Profile);
   else
-    Print_Table(Path, int32_t(Block), F0_Mhz, Estimates);
+    Print_Table(Path, Settings, Profile);
   return 0;
 }

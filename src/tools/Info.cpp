@@ -1,7 +1,10 @@
 // rqmtool info: what the file-info panel shows, as text or as one JSON object.
 #include <cstdio>
 #include <string>
+#include <type_traits>
+#include <variant>
 
+#include "Reader_Variables.h"
 #include "Tool.h"
 #include "data/Tarnel_Data.h"
 #include "platform/system/Text_Format.h"
@@ -9,37 +12,27 @@
 namespace {
 
 void Print_Json() {
-  std::string Depths = "[";
-  for (int32_t I = 1; I <= Nb_Gate_Depth; ++I)
-    Depths += (I > 1 ? "," : "") + Json_Number(Gate_Depth[I]);
-  Depths += "]";
-  auto Int = [](const char* Key, int32_t V) {
-    return "\"" + std::string(Key) + "\":" + std::to_string(V);
-  };
-  const std::string Fields[] = {
-      Int("File_Size_In_Bytes", File_Size_In_Bytes),
-      "\"File_Type_Text\":" + Json_String(File_Type_Text),
-      "\"File_Version_Text\":" + Json_String(File_Version_Text),
-      Int("Val_Version", Val_Version),
-      Int("Current_Channel", Current_Channel),
-      Int("Acqui_IQ_Nprf", Acqui_IQ_Nprf),
-      Int("Acqui_IQ_Nb_Gates", Acqui_IQ_Nb_Gates),
-      Int("Acqui_IQ_First_Gate", Acqui_IQ_First_Gate),
-      Int("Sound_Speed", Sound_Speed),
-      Int("Skip_Gate", Skip_Gate),
-      Int("PRF_Periode_us", PRF_Periode_us),
-      Int("Div_Freq_AD", Div_Freq_AD),
-      Int("Periode_AD_ns", Periode_AD_ns),
-      "\"Resolution_mm\":" + Json_Number(Resolution_mm),
-      Int("Nb_Graphs", Nb_Graphs),
-      Int("Data_Type", Data_Type),
-      "\"Gate_Depth\":" + Depths,
-      Int("Nb_Bytes_In_Profile", Nb_Bytes_In_Profile),
-      Int("Nb_Blocks", Nb_Blocks),
-  };
   std::string Out = "{";
-  for (const std::string& F : Fields)
-    Out += (Out.size() > 1 ? "," : "") + F;
+  for (const TReader_Variable& V : Reader_Variables()) {
+    Out += (Out.size() > 1 ? ",\"" : "\"") + std::string(V.Name) + "\":";
+    std::visit(
+        [&Out](const auto& X) {
+          using T = std::decay_t<decltype(X)>;
+          if constexpr (std::is_same_v<T, int32_t>) {
+            Out += std::to_string(X);
+          } else if constexpr (std::is_same_v<T, double>) {
+            Out += Json_Number(X);
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            Out += Json_String(X);
+          } else {
+            Out += "[";
+            for (size_t K = 0; K < X.size(); ++K)
+              Out += (K > 0 ? "," : "") + Json_Number(X[K]);
+            Out += "]";
+          }
+        },
+        V.Value);
+  }
   std::printf("%s}\n", Out.c_str());
 }
 

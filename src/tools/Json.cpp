@@ -1,9 +1,10 @@
 // The few JSON texts rqmtool writes.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "Tool.h"
+#include "platform/system/Number_Chars.h"
 
 std::string Json_String(const std::string& S) {
   std::string Out = "\"";
@@ -22,21 +23,17 @@ std::string Json_String(const std::string& S) {
   return Out + "\"";
 }
 
+char* Put_Json_Number(char* At, double V) {
+  if (!std::isfinite(V)) {
+    std::memcpy(At, "null", 4);
+    return At + 4;
+  }
+  return Put_Compact(At, V);
+}
+
 std::string Json_Number(double V) {
-  if (!std::isfinite(V))
-    return "null";
-  char Buf[64];
-  // Whole numbers as such: 5000, not the equally short 5e+03.
-  if (V == std::trunc(V) && std::abs(V) < 1e15) {
-    std::snprintf(Buf, sizeof(Buf), "%.0f", V);
-    return Buf;
-  }
-  for (int Precision = 1; Precision <= 17; ++Precision) {
-    std::snprintf(Buf, sizeof(Buf), "%.*g", Precision, V);
-    if (std::strtod(Buf, nullptr) == V)
-      break;
-  }
-  return Buf;
+  char Text[Shortest_Chars_Max];
+  return std::string(Text, Put_Json_Number(Text, V));
 }
 
 std::string Json_Number(const std::optional<double>& V) {

@@ -7,8 +7,12 @@
 // a parabola across the vessel whose top pulses between 300 and 1500 Hz, once every 50 blocks,
 // at a PRF of 7812.5 Hz. The blood echo of a gate is the sum of scatterers with random phases
 // whose frequencies spread evenly over f +- 20 %, so its spectrum is a band centred on f. The
-// walls echo strongly just outside the vessel and barely move, the tissue echo around the
-// vessel fades with depth, and white noise lies under everything.
+// walls echo strongly just outside the vessel, 20 dB and more above the blood, and move with the
+// pulse: as the vessel widens the near wall comes toward the probe and the far wall goes away,
+//   f_wall(b) = +-Wall_Doppler_Hz cos(2 pi (b - 1) / Pulse_Blocks),
+// slowly enough (12 Hz at most: half a radian over a block of 100 emissions) for a polynomial
+// wall filter of degree 2 to take them away, while the mean leaves them. The tissue echo around
+// the vessel is still and fades with depth; white noise lies under everything.
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -36,6 +40,7 @@ constexpr int32_t Sound_Speed = 1480; // m/s
 constexpr int32_t PRF_Periode_us = 128;
 constexpr double Peak_Doppler_Hz = 1500;
 constexpr double Pulse_Blocks = 50;
+constexpr double Wall_Doppler_Hz = 12;
 constexpr double Spread = 0.2; // of the mean frequency, either side
 
 using TComplex = std::complex<double>;
@@ -69,6 +74,7 @@ private:
     const double T = PRF_Periode_us * 1e-6;
     const double Centre = (FLumen_Start + FLumen_End) / 2, Radius = (FLumen_End - FLumen_Start) / 2;
     const double Pulse = 0.6 + 0.4 * std::sin(2 * Pi * P / Pulse_Blocks);
+    const double Wall_Hz = Wall_Doppler_Hz * std::cos(2 * Pi * P / Pulse_Blocks);
     std::uniform_real_distribution<double> Any_Phase(0, 2 * Pi);
     std::normal_distribution<double> Noise(0.0, 40.0);
     std::vector<TComplex> Z(N);
@@ -91,15 +97,17 @@ private:
             Z[E] += Phasor;
         }
       }
-      // Walls: strong, almost still echoes centred 1.5 gates outside the vessel.
+      // Walls: strong, slow echoes centred 1.5 gates outside the vessel, the near one (above the
+      // axis) moving as the far one, the other way.
       const double Outside = (std::abs(R) - 1) * Radius - 1.5;
-      const double Wall = 14000 * std::exp(-Outside * Outside / (2 * 0.7 * 0.7));
-      // Tissue: outside the vessel, fading with depth.
-      const double Tissue = std::abs(R) >= 1 ? 6000 * std::exp(-X / (0.5 * double(Gates))) : 0;
-      TComplex Clutter = std::polar(Wall + Tissue, FTissue_Phase[G]);
-      const TComplex Clutter_Step = std::polar(1.0, 0.01);
-      for (size_t E = 0; E < N; ++E, Clutter *= Clutter_Step) {
-        const TComplex V = Z[E] + Clutter;
+      TComplex Wall =
+          std::polar(14000 * std::exp(-Outside * Outside / (2 * 0.7 * 0.7)), FTissue_Phase[G] + 1);
+      const TComplex Wall_Step = std::polar(1.0, 2 * Pi * (R < 0 ? Wall_Hz : -Wall_Hz) * T);
+      // Tissue: outside the vessel, still, fading with depth.
+      const TComplex Tissue = std::polar(
+          std::abs(R) >= 1 ? 6000 * std::exp(-X / (0.5 * double(Gates))) : 0, FTissue_Phase[G]);
+      for (size_t E = 0; E < N; ++E, Wall *= Wall_Step) {
+        const TComplex V = Z[E] + Wall + Tissue;
         FBlock[E * Gates + G] =
             TRqm_Sample{Clip(V.real() + Noise(FRandom)), Clip(V.imag() + Noise(FRandom))};
       }

@@ -10,18 +10,6 @@
 #include "platform/system/Files.h"
 #include "platform/system/Output_File.h"
 
-namespace {
-
-// "A:B", two block numbers.
-bool Parse_Blocks(const std::string& Text, long long& First, long long& Last) {
-  const size_t Colon = Text.find(':');
-  return Colon != std::string::npos &&
-         Parse_Int(Text.substr(0, Colon), INT32_MIN, INT32_MAX, First) &&
-         Parse_Int(Text.substr(Colon + 1), INT32_MIN, INT32_MAX, Last);
-}
-
-} // namespace
-
 int Run_Sonogram(const TArgs& Args) {
   TCommand_Line Line;
   if (const auto End = Read_Command_Line(
@@ -31,12 +19,8 @@ int Run_Sonogram(const TArgs& Args) {
     return Line.Usage("sonogram needs FILE and --gate");
   if (!Line.Has("--png") && !Line.Has("--csv"))
     return Line.Usage("sonogram needs --png OUT.png or --csv OUT.csv");
-  for (const char* Out : {"--png", "--csv"})
-    if (Line.Has(Out) && Line.Value(Out).empty())
-      return Line.Usage(std::string(Out) + " takes a file name");
-  if (Line.Has("--png") && Line.Has("--csv") &&
-      Same_Output(Line.Value("--png"), Line.Value("--csv")))
-    return Line.Usage("--png and --csv name the same file; give each its own");
+  if (const std::string Problem = Output_Names_Problem(Line, {"--png", "--csv"}); !Problem.empty())
+    return Line.Usage(Problem);
   long long Gate = 0, First = 1, Last = 0, Nfft = 0;
   if (!Parse_Int(Line.Value("--gate"), INT32_MIN, INT32_MAX, Gate))
     return Line.Usage("--gate takes a number");
@@ -50,23 +34,15 @@ int Run_Sonogram(const TArgs& Args) {
     return 1;
   if (!Line.Has("--blocks"))
     Last = Nb_Blocks;
-  if (!In_Range("block", First, Nb_Blocks) || !In_Range("block", Last, Nb_Blocks))
+  if (!Blocks_In_Range(First, Last, Nb_Blocks))
     return 1;
-  if (First > Last) {
-    std::fprintf(stderr, "rqmtool: --blocks %lld:%lld ends before it starts\n", First, Last);
-    return 1;
-  }
   if (Nfft != 0 && Nfft < Acqui_IQ_Nprf) {
     std::fprintf(stderr, "rqmtool: --nfft %lld is shorter than the %d emissions of a block\n", Nfft,
                  Acqui_IQ_Nprf);
     return 1;
   }
-  for (const char* Out : {"--png", "--csv"})
-    if (Line.Has(Out) && Same_Output(Line.Value(Out), Path)) {
-      std::fprintf(stderr, "rqmtool: %s is the input file; choose another %s\n",
-                   Line.Value(Out).c_str(), Out);
-      return 1;
-    }
+  if (!Outputs_Spare_Input(Line, {"--png", "--csv"}, Path))
+    return 1;
 
   TSonogram Sonogram;
   std::string Why;

@@ -1,8 +1,5 @@
 // The sonogram as a picture, drawn with Qt's image classes.
-#include <QtCore/QBuffer>
-#include <QtCore/QByteArray>
 #include <QtGui/QFont>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -12,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "Picture.h"
 #include "Sonogram.h"
 #include "Tool.h"
 #include "Viridis.h"
@@ -22,31 +20,6 @@ namespace {
 constexpr float Range_Db = 60;
 constexpr int Left = 92, Right = 118, Top = 44, Bottom = 58;
 constexpr int Bar_Gap = 22, Bar_Width = 18;
-
-// Pixels for Count values along an axis: each value repeated to reach at least Min pixels,
-// or Max pixels when there are more values than that (each pixel then shows the highest of
-// the values under it).
-int Extent(int32_t Count, int Min, int Max) {
-  if (Count >= Max)
-    return Max;
-  return Count * std::max(1, (Min + Count - 1) / Count);
-}
-
-// The values under pixel I of M along an axis of N values: [First, Last).
-void Under_Pixel(int I, int M, int32_t N, int32_t& First, int32_t& Last) {
-  First = int32_t(int64_t(I) * N / M);
-  Last = std::max(First + 1, int32_t(int64_t(I + 1) * N / M));
-}
-
-// A round step (1, 2 or 5 times a power of ten) that cuts Span into about Count parts.
-double Nice_Step(double Span, int Count) {
-  const double Raw = Span / Count;
-  const double Ten = std::pow(10.0, std::floor(std::log10(Raw)));
-  for (double M : {1.0, 2.0, 5.0})
-    if (M * Ten >= Raw)
-      return M * Ten;
-  return 10 * Ten;
-}
 
 QRgb Colour(float Db, float Max_Db) {
   const float Level =
@@ -146,21 +119,9 @@ void Draw_Axes(QPainter& P, const TSonogram& S, const std::string& Title, int W,
 } // namespace
 
 void Write_Sonogram_Png(const TSonogram& Sonogram, const std::string& Title, TOutput_File& Out) {
-  // Text needs a GUI application; offscreen, since nothing is shown, and quiet: its notes on
-  // the session (no runtime directory, ...) mean nothing to a user of the tool.
-  qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Message) {
-    if (Type == QtCriticalMsg || Type == QtFatalMsg)
-      std::fprintf(stderr, "rqmtool: %s\n", Message.toLocal8Bit().constData());
-  });
-  int Argc = 3;
-  char Arg0[] = "rqmtool", Arg1[] = "-platform", Arg2[] = "offscreen";
-  char* Argv[] = {Arg0, Arg1, Arg2, nullptr};
-  std::unique_ptr<QGuiApplication> App;
-  if (QGuiApplication::instance() == nullptr)
-    App = std::make_unique<QGuiApplication>(Argc, Argv);
-
-  const int W = Extent(Sonogram.Nb_Blocks(), 800, 1600);
-  const int H = Extent(Sonogram.Nfft, 400, 800);
+  const TPicture_App App;
+  const int W = Picture_Extent(Sonogram.Nb_Blocks(), 800, 1600);
+  const int H = Picture_Extent(Sonogram.Nfft, 400, 800);
   QImage Image(Left + W + Right, Top + H + Bottom, QImage::Format_RGB32);
   if (Image.isNull())
     throw std::bad_alloc();
@@ -171,11 +132,5 @@ void Write_Sonogram_Png(const TSonogram& Sonogram, const std::string& Title, TOu
     P.setRenderHint(QPainter::TextAntialiasing);
     Draw_Axes(P, Sonogram, Title, W, H);
   }
-  // Encoded first, so that a file is only touched with a whole picture to write.
-  QByteArray Png;
-  QBuffer Buffer(&Png);
-  Buffer.open(QIODevice::WriteOnly);
-  if (!Image.save(&Buffer, "PNG"))
-    throw std::runtime_error("the picture could not be encoded as PNG");
-  Out.Write(Png.constData(), size_t(Png.size()));
+  Write_Png(Image, Out);
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +15,8 @@ int Run_Make_Sample(const TArgs& Args);
 int Run_Export(const TArgs& Args);
 int Run_Doppler(const TArgs& Args);
 int Run_Sonogram(const TArgs& Args);
+int Run_Map(const TArgs& Args);
+int Run_Convert(const TArgs& Args);
 
 // Prints the usage of every command to stderr, after Problem when there is one; returns 2.
 int Usage(const std::string& Problem);
@@ -37,6 +38,10 @@ std::string Count_Text(long long Count, const std::string& Noun);
 // True when Value lies in 1..Count; otherwise one line on stderr ("gate 0 is out of range
 // 1..64") and false.
 bool In_Range(const char* What, long long Value, int32_t Count);
+// "A:B", the first and the last of a range of blocks.
+bool Parse_Blocks(const std::string& Text, long long& First, long long& Last);
+// True when blocks First to Last all lie in 1..Count; otherwise one line on stderr and false.
+bool Blocks_In_Range(long long First, long long Last, int32_t Count);
 
 // One command's arguments: the files it names and the options given, with their values.
 struct TCommand_Line {
@@ -57,11 +62,22 @@ struct TCommand_Line {
 // may stand, which wins over any problem), 2 after a usage error (an unknown option, an option
 // without its value, one file too many); nothing when the command goes on.
 std::optional<int> Read_Command_Line(const char* Command, const TArgs& Args,
-                                     std::initializer_list<const char*> Known, size_t Max_Files,
+                                     const std::vector<const char*>& Known, size_t Max_Files,
                                      TCommand_Line& Line);
+
+// What is wrong with the output options Outputs ("--png", ...) given on Line, for its usage: an
+// empty name or two of them naming one file; empty when nothing is.
+std::string Output_Names_Problem(const TCommand_Line& Line,
+                                 const std::vector<const char*>& Outputs);
+// False, after one line on stderr, when one of the output options Outputs names the input file.
+bool Outputs_Spare_Input(const TCommand_Line& Line, const std::vector<const char*>& Outputs,
+                         const std::string& Input);
 
 // JSON texts: a string with its escapes; a number as the shortest text that reads back to the
 // same double; null for an empty or non-finite one.
 std::string Json_String(const std::string& S);
 std::string Json_Number(double V);
 std::string Json_Number(const std::optional<double>& V);
+// Json_Number's text written at At, which has room for Shortest_Chars_Max characters
+// (platform/system/Number_Chars.h); returns its end.
+char* Put_Json_Number(char* At, double V);

@@ -32,12 +32,34 @@ const TCommand Commands[] = {
      "Writes one series of block B, every gate of emission E or gate G in every emission, as\n"
      "the viewer's \"Do save\" does: STEM.BIN (pairs of signed 16-bit I and Q) and/or STEM.ASC\n"
      "(I, a tab, Q per line); the text file only when neither --bin nor --asc is given.\n"},
-    {"doppler", Run_Doppler, "doppler FILE --block B [--f0 MHZ] [--json]",
-     "For every gate of block B: the gate's depth, the echo power, the phase step from one\n"
-     "emission to the next, the mean Doppler frequency and the spectral width, estimated from\n"
-     "the lag-one autocorrelation over the block's emissions; with the transmit frequency\n"
-     "--f0 in MHz, also the velocity along the beam. A value that cannot be given shows as\n"
-     "\"-\" (null in JSON).\n"},
+    {"doppler", Run_Doppler,
+     "doppler FILE (--block B | --blocks A:B) [--wall none|mean|poly:K] [--average K]\n"
+     "                       [--gate-average M] [--f0 MHZ] [--angle DEG] [--min-power DB]\n"
+     "                       [--min-coherence C] [--json]",
+     "For every gate of block B, or of blocks A to B with their correlations averaged: the\n"
+     "gate's depth, the echo power, the phase step from one emission to the next, the mean\n"
+     "Doppler frequency, the spectral width, the coherence and whether the estimate is valid,\n"
+     "from the lag-one autocorrelation over the blocks' emissions after the wall filter\n"
+     "(--wall, none by default; mean or the polynomial of degree K, 0 to 4, removed from each\n"
+     "gate's series), averaged over M gates around each gate (--gate-average, odd). With the\n"
+     "transmit frequency --f0 in MHz (0.1 to 100), also the velocity along the flow at the\n"
+     "beam-to-flow angle --angle (0 to 89 degrees). An estimate is valid when its power is at\n"
+     "least --min-power dB and its coherence at least --min-coherence (above 0, at most 1),\n"
+     "where given. With --blocks, each gate also gets the mean and standard deviation of its\n"
+     "blocks' own frequencies and the number of its valid blocks. --average plays no part\n"
+     "here (see map). A value that cannot be given shows as \"-\" (null in JSON).\n"},
+    {"map", Run_Map,
+     "map FILE [--blocks A:B] [--average K] [--wall none|mean|poly:K] [--gate-average M]\n"
+     "                   [--f0 MHZ] [--angle DEG] [--min-power DB] [--min-coherence C]\n"
+     "                   [--range R] [--quiet] (--png OUT.png | --csv OUT.csv)",
+     "The flow estimates of every gate in every window of K blocks from A to B (all blocks\n"
+     "by default, the last window shorter when the blocks run out), as doppler --blocks gives\n"
+     "them for the window's blocks, on all cores. --csv writes one row per window and gate;\n"
+     "--png draws the map, depth downward and blocks from left to right, the Doppler\n"
+     "frequency (the velocity with --f0) on a blue-grey-red scale over -R..R (the Nyquist\n"
+     "frequency or its velocity unless --range says), flow toward the probe red, estimates\n"
+     "that are not valid grey. Both may be given. The progress shows on stderr when it is a\n"
+     "terminal, unless --quiet.\n"},
     {"sonogram", Run_Sonogram,
      "sonogram FILE --gate G [--blocks A:B] [--nfft N] (--png OUT.png | --csv OUT.csv)",
      "The spectrum of gate G in every block from A to B (all blocks by default): the block's\n"
@@ -45,6 +67,14 @@ const TCommand Commands[] = {
      "or above both the number of emissions and 64), in dB, 0 Hz in the middle. --png draws\n"
      "it, blocks from left to right and frequency upward over the 60 dB below the peak;\n"
      "--csv writes one row per frequency and one column per block. Both may be given.\n"},
+    {"convert", Run_Convert, "convert FILE --h5 OUT.h5 [--blocks A:B] [--compress 0..9] [--quiet]",
+     "Writes blocks A to B (all blocks by default) as an HDF5 file: /iq, int16 of shape\n"
+     "(blocks, emissions, gates, 2) with I then Q, one block per chunk, deflated at the\n"
+     "--compress level (0, the default, for none); /depth_mm, each gate's depth (NaN where\n"
+     "the file tells none); /block_number, the number each block carries; and the reader's\n"
+     "variables (as info --json names them), prf_hz, source_file, tarnel_version, first_block\n"
+     "and last_block as attributes of the file. Progress goes to stderr on a terminal unless\n"
+     "--quiet.\n"},
 };
 
 std::string Usage_Text() {

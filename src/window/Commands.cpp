@@ -1,4 +1,5 @@
 // The handlers of the command area: get a file, show its info, display a series, save it.
+#include "analysis/Doppler_Display.h"
 #include "controls/Kw_Browse_V1.h"
 #include "controls/Kw_Button_V1.h"
 #include "controls/Kw_Panel_V1.h"
@@ -120,7 +121,7 @@ void TMain_Scr::Btn_Save_ASCIIChange_State(TObject* Sender) {
 
 void TMain_Scr::Btn_IQ_Save_ExecuteCLick(TObject* Sender) {
   (void)Sender;
-  Save_IQ_Values_On_File();
+  Save_Display_On_File();
 }
 
 void TMain_Scr::Btn_Info_On_SaveCLick(TObject* Sender) {

@@ -1,12 +1,14 @@
 #include "window/Update_Affi.h"
 
+#include "analysis/Analysis_State.h"
+#include "analysis/Doppler_Display.h"
+#include "analysis/Flow_Estimate.h"
 #include "controls/Kw_Browse_V1.h"
 #include "controls/Kw_Button_V1.h"
 #include "controls/Kw_Panel_V1.h"
 #include "controls/Kw_Value_Button_V2.h"
 #include "controls/XY_Graph_V4.h"
 #include "data/Compute.h"
-#include "data/Doppler.h"
 #include "data/File_Uti.h"
 #include "data/Tarnel_Data.h"
 #include "platform/gui/Label.h"
@@ -42,13 +44,14 @@ void Set_Text(TLabel* Label, const std::string& Text) {
 // period no gate has a frequency: the phase step from one emission to the next stands in.
 void Show_Doppler_Profile() {
   const bool Frequencies = Prf_Hz().has_value();
+  const std::vector<TFlow_Estimate>& Gates = Analysis_State.Doppler_Values.Estimates;
   std::vector<double> X, Y;
-  X.reserve(Data_State.Doppler_Values.size());
-  Y.reserve(Data_State.Doppler_Values.size());
-  for (const TDoppler_Estimate& E : Data_State.Doppler_Values) {
-    const std::optional<double>& Value = Frequencies ? E.Doppler_Hz : E.Phase_Rad;
+  X.reserve(Gates.size());
+  Y.reserve(Gates.size());
+  for (size_t K = 0; K < Gates.size(); ++K) {
+    const std::optional<double>& Value = Frequencies ? Gates[K].Doppler_Hz : Gates[K].Phase_Rad;
     if (Value) {
-      X.push_back(E.Gate);
+      X.push_back(double(K + 1));
       Y.push_back(*Value);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/Compute.h"
 #include "data/Uti.h"
 
 namespace {
@@ -39,6 +40,8 @@ int32_t Count(const std::vector<uint8_t>& Area) {
 }
 
 class Profile_Memory_Test : public Shared_State_Test {};
+
+class Block_Reader_Test : public Data_Test {};
 
 } // namespace
 
@@ -128,4 +131,44 @@ TEST_F(Profile_Memory_Test, Allocate_Replaces_The_Block) {
   EXPECT_EQ(Ptr_Mem_Pro_Max - Ptr_Mem_Pro_Base, 9);
   EXPECT_EQ(Allocate_memory(0), -1);
   EXPECT_EQ(Ptr_Mem_Pro_Base, nullptr);
+}
+
+TEST_F(Block_Reader_Test, Reads_In_Any_Order_Find_What_The_Extraction_Finds) {
+  // Profiles of uneven sizes (extra bytes after the samples), read in memory: a reader going on
+  // from where it stopped, or going back, finds each block where Get_Block_Samples does, and
+  // refuses what it refuses.
+  TRqm_Writer W;
+  W.Emissions(3).Gates(2);
+  for (uint16_t B = 1; B <= 12; ++B) {
+    TRqm_Profile P;
+    P.Block_No = B;
+    P.Nprf = 3;
+    P.Nb_Gates = 2;
+    P.Extra = (B * 7) % 5;
+    W.Profile(P);
+  }
+  ASSERT_EQ(Load(W), 0);
+  ASSERT_NE(Ptr_Mem_Pro_Base, nullptr);
+  TBlock_Reader Reader;
+  std::vector<TBlock_Samples> Got, Expected;
+  struct TRange {
+    int32_t First, Last;
+  };
+  for (const TRange& R : {TRange{1, 3}, TRange{4, 9}, TRange{9, 9}, TRange{2, 5}, TRange{12, 12},
+                          TRange{6, 12}, TRange{1, 12}}) {
+    SCOPED_TRACE(testing::Message() << R.First << ":" << R.Last);
+    ASSERT_TRUE(Get_Block_Samples(R.First, R.Last, Expected));
+    ASSERT_TRUE(Reader.Read(R.First, R.Last, Got));
+    ASSERT_EQ(Got.size(), Expected.size());
+    for (size_t K = 0; K < Got.size(); ++K)
+      EXPECT_EQ(Got[K].First, Expected[K].First) << "block " << R.First + int32_t(K);
+  }
+  // Counts that no longer fit the profiles: refused however the walk starts.
+  ASSERT_TRUE(Reader.Read(5, 5, Got));
+  Acqui_IQ_Nprf = 4;
+  EXPECT_FALSE(Reader.Read(6, 8, Got));
+  EXPECT_TRUE(Got.empty());
+  Acqui_IQ_Nprf = 3;
+  EXPECT_TRUE(Reader.Read(6, 8, Got));
+  EXPECT_FALSE(Reader.Read(12, 13, Got));
 }

@@ -161,3 +161,42 @@ TEST_F(Extract_Test, Long_Series_Are_Never_Cut_Short) {
   EXPECT_EQ(Val_I[1500], Default_Sample(1, 1, 1500).I);
   EXPECT_EQ(Val_Q[1500], Default_Sample(1, 1, 1500).Q);
 }
+
+TEST_F(Extract_Test, A_Reader_Gives_The_Number_Each_Block_Carries) {
+  // Profiles of different sizes, numbers that wrap and jump; the last block's profile ends the
+  // file, and trailing bytes after it are no profile.
+  const uint16_t Numbers[] = {65535, 3, 9, 65534, 1, 2};
+  TRqm_Writer W;
+  W.Emissions(3).Gates(2);
+  for (size_t K = 0; K < std::size(Numbers); ++K) {
+    TRqm_Profile P;
+    P.Block_No = Numbers[K];
+    P.Nprf = 3;
+    P.Nb_Gates = 2;
+    P.Extra = int32_t(K % 3) * 5;
+    W.Profile(P);
+  }
+  W.Trailing({1, 0});
+  W.Write(Path("f.rqm"));
+  for (const bool Whole : {true, false}) {
+    SCOPED_TRACE(Whole ? "loaded whole" : "read by position");
+    Path_And_File_NameExt = Path("f.rqm");
+    ASSERT_EQ(Whole ? Read_File() : Read_File_By_Position(), 0);
+    ASSERT_EQ(Nb_Blocks, 6);
+    TBlock_Reader Reader;
+    std::vector<TBlock_Samples> Samples;
+    std::vector<uint16_t> Got;
+    // Every stretch, those that end on the last block among them.
+    for (int32_t First = 1; First <= 6; ++First)
+      for (int32_t Last = First; Last <= 6; ++Last) {
+        ASSERT_TRUE(Reader.Read(First, Last, Samples, &Got)) << First << ":" << Last;
+        EXPECT_EQ(Got, std::vector<uint16_t>(Numbers + First - 1, Numbers + Last))
+            << First << ":" << Last;
+        for (int32_t B = First; B <= Last; ++B)
+          EXPECT_EQ(Sample_Q(Samples[size_t(B - First)].Sample(3, 2)),
+                    Default_Sample(B - 1, 3, 2).Q);
+      }
+    EXPECT_FALSE(Reader.Read(5, 7, Samples, &Got));
+    EXPECT_TRUE(Got.empty());
+  }
+}

@@ -246,3 +246,42 @@ TEST_F(Output_File_Test, A_Set_Refuses_Two_Names_For_One_File_And_Undoes_A_Faile
   EXPECT_FALSE(fs::exists(Dir / "p.ASC"));
   EXPECT_EQ(Bytes_Of(Path("old.ASC")), "old");
 }
+
+TEST_F(Output_File_Test, A_Library_Writing_By_Name_Fills_The_Temporary_File_Commit_Names) {
+  Put("lib.h5", "old");
+  {
+    TOutput_File F(Path("lib.h5"), TOutput_Target::Regular_File);
+    ASSERT_FALSE(F.Temporary_Path().empty());
+    std::ofstream(F.Temporary_Path(), std::ios::binary | std::ios::trunc) << "written by name";
+    EXPECT_EQ(Bytes_Of(Path("lib.h5")), "old");
+    F.Commit();
+  }
+  EXPECT_EQ(Bytes_Of(Path("lib.h5")), "written by name");
+  // Dropped without a commit, what the library wrote goes.
+  {
+    TOutput_File F(Path("lib.h5"), TOutput_Target::Regular_File);
+    std::ofstream(F.Temporary_Path(), std::ios::binary | std::ios::trunc) << "partial";
+  }
+  EXPECT_EQ(Bytes_Of(Path("lib.h5")), "written by name");
+  EXPECT_EQ(Names(), std::vector<std::string>{"lib.h5"});
+}
+
+TEST_F(Output_File_Test, An_Output_Written_By_Position_Refuses_Pipes_And_Devices_Unopened) {
+  // Opening a FIFO nobody reads would wait for ever: the refusal comes first.
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+  for (const std::string& Name :
+       {Path("fifo"), std::string("/dev/stdout"), std::string("/dev/null")}) {
+    try {
+      TOutput_File F(Name, TOutput_Target::Regular_File);
+      ADD_FAILURE() << Name;
+    } catch (const EInOutError& E) {
+      EXPECT_NE(std::string(E.what()).find("needs a regular file, not a pipe or a device"),
+                std::string::npos)
+          << E.what();
+    }
+  }
+  struct stat St {};
+  ASSERT_EQ(::lstat(Path("fifo").c_str(), &St), 0);
+  EXPECT_TRUE(S_ISFIFO(St.st_mode));
+  EXPECT_TRUE(TOutput_File("/dev/null").Temporary_Path().empty());
+}

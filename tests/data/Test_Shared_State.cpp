@@ -1,8 +1,9 @@
 // The module state brought back to that of a fresh process.
 #include "Data_Fixture.h"
 
+#include "analysis/Analysis_State.h"
+#include "analysis/Doppler_Display.h"
 #include "data/Compute.h"
-#include "data/Doppler.h"
 #include "platform/system/Files.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Virtual_Memory.h"
@@ -61,7 +62,7 @@ TEST_F(Shared_State_Reset_Test, Removes_The_Hooks_And_Settings_A_Test_Left) {
   ASSERT_EQ(Load(TRqm_Writer().Emissions(4).Gates(2).Profiles(2)), 0);
   Selected_Block = 1;
   Get_Doppler_Values();
-  ASSERT_EQ(Data_State.Doppler_Values.size(), 2u);
+  ASSERT_EQ(Analysis_State.Doppler_Values.Estimates.size(), 2u);
   int Calls = 0;
   Set_File_Fault_Hook([&](TFile_Op, const std::string&) { return ++Calls > 0; });
   Set_Program_Directory(Dir.string());
@@ -69,7 +70,7 @@ TEST_F(Shared_State_Reset_Test, Removes_The_Hooks_And_Settings_A_Test_Left) {
   Set_Load_Progress_Hook([&](int64_t, int64_t) { return ++Calls < 0; });
 
   Reset_Module_State();
-  EXPECT_TRUE(Data_State.Doppler_Values.empty());
+  EXPECT_TRUE(Analysis_State.Doppler_Values.Estimates.empty());
   EXPECT_EQ(Program_Directory(), Own_Directory);
   std::string Chosen;
   EXPECT_FALSE(Data_Open_Dialog(Dir.string(), Chosen)) << "without a hook the dialog is cancelled";

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 make_tree() {
   rm -rf "$work/src"
   local dir
-  for dir in platform/system platform/gui data controls window tools; do
+  for dir in platform/system platform/gui data analysis controls window tools; do
     mkdir -p "$work/src/$dir"
     echo '#include <vector>' >"$work/src/$dir/Base.h"
   done
@@ -46,6 +46,19 @@ cases=(
   "tools/Sonogram_Png.cpp|#include <QImage>|pass"
   "tools/Info.cpp|#include \"platform/system/Made.h\"|pass"
   "data/Reader.cpp|#include \"controls/Made.h\"|fail"
+  "data/Reader.cpp|#include \"analysis/Base.h\"|fail"
+  "analysis/Flow.cpp|#include <QImage>|fail"
+  "analysis/Flow.cpp|#include \"platform/gui/Base.h\"|fail"
+  "analysis/Flow.cpp|#include \"tools/Base.h\"|fail"
+  "analysis/Flow.cpp|#include \"window/Base.h\"|fail"
+  "controls/Button.cpp|#include \"analysis/Base.h\"|fail"
+  "platform/system/Files.cpp|#include \"analysis/Base.h\"|fail"
+  "analysis/Flow.cpp|#include \"data/Base.h\"|pass"
+  "analysis/Flow.cpp|#include \"platform/system/Base.h\"|pass"
+  "tools/Info.cpp|#include \"analysis/Base.h\"|pass"
+  "window/Main.cpp|#include \"analysis/Base.h\"|pass"
+  "tools/Map_Png.cpp|#include <QImage>|pass"
+  "tools/Picture.cpp|#include <QtGui/QImage>|pass"
 )
 
 failed=0

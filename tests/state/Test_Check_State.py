@@ -65,6 +65,9 @@ CASES = [
      "  static int Count() { return 0; }\n  static TFoo* Make();\n};\n", "pass"),
     ("window/Window_State.cpp", "int Counter = 0;\nstd::vector<int> V{1, 2};\n", "pass"),
     ("data/Tarnel_Data.cpp", "int32_t Nb_Blocks = 0;\n", "pass"),
+    ("analysis/Analysis_State.cpp", "TAnalysis_State Analysis_State;\n", "pass"),
+    ("analysis/Flow_Map.cpp", "std::atomic<int> Maps_Running{0};\n", "fail"),
+    ("analysis/Flow_Map.cpp", "void Run() {\n  static std::vector<double> Scratch;\n}\n", "fail"),
     ("platform/system/System_State.h", "struct TSystem_State {\n  int X = 0;\n};\n"
      "extern TSystem_State System_State;\n", "pass"),
 ]

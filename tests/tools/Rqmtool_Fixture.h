@@ -6,6 +6,9 @@
 #include "Run_Command.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -15,6 +18,20 @@ struct TRefusal {
   std::string Args;
   int Status;
 };
+
+// Every value of Key in a JSON text, in order; NaN for null, 1 and 0 for true and false.
+inline std::vector<double> Json_Values(const std::string& Json, const std::string& Key) {
+  std::vector<double> Values;
+  const std::string Quoted = "\"" + Key + "\":";
+  for (size_t At = Json.find(Quoted); At != std::string::npos; At = Json.find(Quoted, At + 1)) {
+    const char* V = Json.c_str() + At + Quoted.size();
+    Values.push_back(std::strncmp(V, "null", 4) == 0    ? NAN
+                     : std::strncmp(V, "true", 4) == 0  ? 1
+                     : std::strncmp(V, "false", 5) == 0 ? 0
+                                                        : std::strtod(V, nullptr));
+  }
+  return Values;
+}
 
 struct TRun {
   int Status;

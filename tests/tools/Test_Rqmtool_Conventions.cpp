@@ -21,7 +21,8 @@ TEST_F(Rqmtool_Test, Version_Is_The_Projects_Version) {
 
 TEST_F(Rqmtool_Test, Each_Command_Answers_Help) {
   // Help wins over whatever else is on the line, even a missing file or a wrong option.
-  for (const std::string Command : {"info", "make-sample", "export", "doppler", "sonogram"}) {
+  for (const std::string Command :
+       {"info", "make-sample", "export", "doppler", "map", "sonogram"}) {
     for (const std::string& Args : {Command + " --help", Command + " -h",
                                     Command + " " + Path("missing.rqm") + " --bogus --help"}) {
       SCOPED_TRACE(Args);

@@ -17,15 +17,11 @@ TRqm_Sample Tone(double Amplitude, double F_Hz, int32_t Periode_us, int32_t E) {
           int16_t(std::lround(Amplitude * std::sin(Phase)))};
 }
 
-// Every value of Key in a JSON text, in order; NaN for null.
-std::vector<double> Json_Values(const std::string& Json, const std::string& Key) {
-  std::vector<double> Values;
-  const std::string Quoted = "\"" + Key + "\":";
-  for (size_t At = Json.find(Quoted); At != std::string::npos; At = Json.find(Quoted, At + 1)) {
-    const char* V = Json.c_str() + At + Quoted.size();
-    Values.push_back(std::strncmp(V, "null", 4) == 0 ? NAN : std::strtod(V, nullptr));
-  }
-  return Values;
+int Occurrences(const std::string& Text, const std::string& Part) {
+  int N = 0;
+  for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
+    ++N;
+  return N;
 }
 
 // Gates 1 to 4 at 0, 500, -1200 and 2400 Hz with amplitudes 1000, 2000, 4000 and 8000; PRF
@@ -47,25 +43,30 @@ TEST_F(Rqmtool_Test, Doppler_Table_One_Line_Per_Gate) {
   ASSERT_EQ(R.Status, 0) << R.Err;
   EXPECT_NE(R.Out.find("block 2 of 3"), std::string::npos) << R.Out;
   EXPECT_NE(R.Out.find("PRF: 5000 Hz, Nyquist: 2500 Hz"), std::string::npos) << R.Out;
-  std::istringstream In(R.Out.substr(R.Out.find(" gate ")));
+  // The table follows the settings line.
+  std::istringstream In(R.Out.substr(R.Out.find("\n gate ") + 1));
   std::string Header;
   std::getline(In, Header);
   std::istringstream Names(Header);
   const std::vector<std::string> Columns{std::istream_iterator<std::string>(Names), {}};
-  EXPECT_EQ(Columns, (std::vector<std::string>{"gate", "depth_mm", "power_db", "phase_rad",
-                                               "doppler_hz", "width_hz", "velocity_mm_s"}));
+  EXPECT_EQ(Columns,
+            (std::vector<std::string>{"gate", "depth_mm", "power_db", "phase_rad", "doppler_hz",
+                                      "width_hz", "velocity_mm_s", "coherence", "valid"}));
   const double F[] = {0, 500, -1200, 2400};
   for (int G = 1; G <= 4; ++G) {
     SCOPED_TRACE(G);
-    std::string Line, Depth;
+    std::string Line, Valid;
     ASSERT_TRUE(std::getline(In, Line));
     std::istringstream Cells(Line);
     int Gate = 0;
-    double Power, Phase, Doppler, Width, Velocity;
-    Cells >> Gate >> Depth >> Power >> Phase >> Doppler >> Width >> Velocity;
+    double Depth, Power, Phase, Doppler, Width, Velocity, Coherence;
+    Cells >> Gate >> Depth >> Power >> Phase >> Doppler >> Width >> Velocity >> Coherence >> Valid;
     ASSERT_FALSE(Cells.fail()) << Line;
     EXPECT_EQ(Gate, G);
-    EXPECT_EQ(Depth, G == 4 ? "-" : std::to_string(150 + 25 * (G - 1)).insert(2, ".") + "0");
+    // The first stored depth, then one gate distance (1540 m/s x 40 ns / 2, in mm) per gate.
+    EXPECT_NEAR(Depth, 15 + 0.0616 * (G - 1), 0.0005);
+    EXPECT_GT(Coherence, 0.9999);
+    EXPECT_EQ(Valid, "yes");
     EXPECT_NEAR(Power, 20 * std::log10(1000 << (G - 1)), 0.01);
     EXPECT_NEAR(Phase, 2 * Pi * F[G - 1] / 5000, 1e-4);
     EXPECT_NEAR(Doppler, F[G - 1], 0.05);
@@ -86,25 +87,30 @@ TEST_F(Rqmtool_Test, Doppler_Json_Null_Where_Not_Given) {
   ASSERT_EQ(R.Status, 0) << R.Err;
   const std::string& J = R.Out;
   EXPECT_EQ(J.rfind("{\"block\":3,\"emissions\":50,\"prf_hz\":5000,\"nyquist_hz\":2500,"
-                    "\"f0_mhz\":2.5,\"sound_speed\":1540,\"gates\":[{\"gate\":1,",
+                    "\"f0_mhz\":2.5,\"sound_speed\":1540,\"block_first\":3,\"block_last\":3,"
+                    "\"wall\":\"none\",\"average\":1,\"gate_average\":1,\"angle_deg\":0,"
+                    "\"min_power_db\":null,\"min_coherence\":null,\"gates\":[{\"gate\":1,",
                     0),
             0u)
       << J;
   EXPECT_EQ(J.substr(J.size() - 4), "}]}\n");
   EXPECT_EQ(Json_Values(J, "gate"), (std::vector<double>{1, 2, 3, 4}));
+  // Every gate has its depth: the first stored one and the gate distance.
   const std::vector<double> Depth = Json_Values(J, "depth_mm");
   ASSERT_EQ(Depth.size(), 4u);
-  EXPECT_EQ(Depth[0], 15);
-  EXPECT_EQ(Depth[2], 20);
-  EXPECT_TRUE(std::isnan(Depth[3]));
+  for (size_t G = 0; G < 4; ++G)
+    EXPECT_NEAR(Depth[G], 15 + 0.0616 * double(G), 1e-12) << "gate " << G + 1;
   const std::vector<double> Doppler = Json_Values(J, "doppler_hz");
   const std::vector<double> Velocity = Json_Values(J, "velocity_mm_s");
   ASSERT_EQ(Doppler.size(), 4u);
   ASSERT_EQ(Velocity.size(), 4u);
   EXPECT_NEAR(Doppler[3], 2400, 0.01);
   EXPECT_NEAR(Velocity[2], 1540 * -1200 / (2 * 2.5e6) * 1000, 0.01);
-  for (const char* Key : {"power_db", "phase_rad", "width_hz"})
+  for (const char* Key : {"power_db", "phase_rad", "width_hz", "coherence", "doppler_hz_mean",
+                          "doppler_hz_sd", "valid_blocks"})
     EXPECT_EQ(Json_Values(J, Key).size(), 4u) << Key;
+  EXPECT_EQ(Json_Values(J, "valid_blocks"), (std::vector<double>{1, 1, 1, 1}));
+  EXPECT_EQ(Occurrences(J, "\"valid\":true,"), 4) << "every gate's pure tone is valid";
   EXPECT_NE(J.find("\"f0_mhz\":2.5"), std::string::npos);
 
   // Without a pulse repetition period and with one emission.
@@ -129,7 +135,8 @@ TEST_F(Rqmtool_Test, Doppler_Json_Null_Where_Not_Given) {
   }
   const TRun One_Table = Run("doppler " + Path("one.rqm") + " --block 2");
   ASSERT_EQ(One_Table.Status, 0);
-  EXPECT_NE(One_Table.Out.find("    3         -         -          -           -         -\n"),
+  EXPECT_NE(One_Table.Out.find(
+                "    3         -         -          -           -         -         -    no\n"),
             std::string::npos)
       << One_Table.Out;
 }

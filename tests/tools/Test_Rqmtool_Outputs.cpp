@@ -54,6 +54,8 @@ TEST_F(Rqmtool_Outputs_Test, A_Full_Disk_Leaves_Every_Earlier_Output_As_It_Was) 
       {"sonogram " + In + " --gate 3 --csv " + (D / "c.csv").string() + " --png " +
            (D / "g.png").string(),
        {"c.csv", "g.png"}},
+      {"map " + In + " --csv " + (D / "m.csv").string() + " --png " + (D / "m.png").string(),
+       {"m.csv", "m.png"}},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Args);
@@ -100,6 +102,40 @@ TEST_F(Rqmtool_Outputs_Test, A_Run_Killed_While_Writing_Leaves_The_Earlier_Table
   EXPECT_TRUE(WIFSIGNALED(Status));
   EXPECT_EQ(Bytes_Of(Table), "earlier table");
   EXPECT_EQ(Left_Over(Dir / "out"), std::vector<std::string>{"s.csv"});
+}
+
+TEST_F(Rqmtool_Outputs_Test, A_Map_Killed_While_It_Runs_Leaves_Nothing) {
+  // The map's outputs are started before its work: whenever the signal comes, the earlier table
+  // stays and no temporary is left.
+  const std::string Big = Path("big.rqm");
+  ASSERT_EQ(Run("make-sample " + Big + " --blocks 6000 --emissions 20 --gates 20").Status, 0);
+  fs::create_directory(Dir / "out");
+  const fs::path Table = Dir / "out" / "m.csv";
+  std::ofstream(Table, std::ios::binary) << "earlier table";
+  for (int Signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(Signal);
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+      const std::string Command = std::string(RQMTOOL);
+      ::execl(Command.c_str(), Command.c_str(), "map", Big.c_str(), "--wall", "poly:4", "--csv",
+              Table.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    bool Seen = false;
+    for (int K = 0; K < 20000 && !Seen; ++K) {
+      for (const auto& E : fs::directory_iterator(Dir / "out"))
+        Seen = Seen || E.path().filename().string().find(".part") != std::string::npos;
+      if (!Seen)
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ::kill(Child, Signal);
+    int Status = 0;
+    ::waitpid(Child, &Status, 0);
+    ASSERT_TRUE(Seen) << "the run ended before its outputs were started";
+    EXPECT_TRUE(WIFSIGNALED(Status));
+    EXPECT_EQ(Bytes_Of(Table), "earlier table");
+    EXPECT_EQ(Left_Over(Dir / "out"), std::vector<std::string>{"m.csv"});
+  }
 }
 
 TEST_F(Rqmtool_Outputs_Test, Concurrent_Runs_Leave_One_Runs_Whole_Output) {

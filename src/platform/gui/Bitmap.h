@@ -48,6 +48,9 @@ public:
 
   void Assign(const TBitmap& Source);
   const QImage& Image() const { return FImage; }
+  // The pixels of row Row (0 .. Height - 1), Width of them, as 0xAARRGGBB values to write opaque
+  // (alpha 0xFF): the fast way to fill a large bitmap.
+  QRgb* ScanLine(int Row) { return reinterpret_cast<QRgb*>(FImage.scanLine(Row)); }
 
 private:
   bool FTransparent = false;

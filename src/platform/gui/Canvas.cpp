@@ -6,7 +6,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -239,6 +241,58 @@ void TCanvas::Draw(int X, int Y, const TBitmap& Bitmap) {
         continue;
       Raster.Put(X + Column, Y + Row, Rgb | 0xFF000000u);
     }
+  }
+  Changed();
+}
+
+int Stretch_Source(int Offset, int Source_Length, int Dest_Length) {
+  // floor((Offset + 1/2) * Source_Length / Dest_Length), in integers wide enough for any image.
+  const int64_t Twice = (2 * int64_t{Offset} + 1) * Source_Length;
+  const int64_t Over = 2 * int64_t{Dest_Length};
+  const int64_t Quotient = Twice / Over;
+  return static_cast<int>(Twice % Over < 0 ? Quotient - 1 : Quotient);
+}
+
+void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Canvas, const TRect& Source) {
+  if (Dest.Width() <= 0 || Dest.Height() <= 0 || Source.Width() <= 0 || Source.Height() <= 0 ||
+      FImage->isNull() || Canvas.FImage->isNull())
+    return;
+  // Read as plain ARGB rows; a copy only when the source is of another format.
+  const QImage Read = Canvas.FImage->format() == QImage::Format_ARGB32_Premultiplied ||
+                              Canvas.FImage->format() == QImage::Format_ARGB32 ||
+                              Canvas.FImage->format() == QImage::Format_RGB32
+                          ? *Canvas.FImage
+                          : Canvas.FImage->convertToFormat(QImage::Format_ARGB32);
+  const TRaster Raster(*FImage);
+  const int Left = std::max(Dest.Left, 0);
+  const int Right = std::min(Dest.Right, Raster.Width());
+  const int Top = std::max(Dest.Top, 0);
+  const int Bottom = std::min(Dest.Bottom, Raster.Height());
+  if (Left >= Right || Top >= Bottom)
+    return;
+  // The source column of every destination column, found once; -1 where it lies outside.
+  std::vector<int> Columns(static_cast<size_t>(Right - Left));
+  for (int X = Left; X < Right; ++X) {
+    const int Column = Source.Left + Stretch_Source(X - Dest.Left, Source.Width(), Dest.Width());
+    Columns[static_cast<size_t>(X - Left)] = Column >= 0 && Column < Read.width() ? Column : -1;
+  }
+  int Last_Row = -1;
+  for (int Y = Top; Y < Bottom; ++Y) {
+    const int Row = Source.Top + Stretch_Source(Y - Dest.Top, Source.Height(), Dest.Height());
+    if (Row < 0 || Row >= Read.height())
+      continue;
+    QRgb* To = Raster.Row(Y);
+    // An enlarged row repeats the one above it.
+    if (Row == Last_Row) {
+      const QRgb* Above = Raster.Row(Y - 1);
+      std::copy(Above + Left, Above + Right, To + Left);
+      continue;
+    }
+    Last_Row = Row;
+    const auto* From = reinterpret_cast<const QRgb*>(Read.constScanLine(Row));
+    for (int X = Left; X < Right; ++X)
+      if (const int Column = Columns[static_cast<size_t>(X - Left)]; Column >= 0)
+        To[X] = From[Column] | 0xFF000000u;
   }
   Changed();
 }

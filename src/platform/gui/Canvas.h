@@ -16,6 +16,12 @@
 class TBitmap;
 class TRaster;
 
+// The source pixel, counted from the source's first, that pixel Offset of a destination
+// Dest_Length pixels long shows when Source_Length pixels are stretched over it: the one under
+// the destination pixel's centre. Needs Dest_Length > 0; Offset outside 0 .. Dest_Length - 1
+// gives indices outside the source.
+int Stretch_Source(int Offset, int Source_Length, int Dest_Length);
+
 class TCanvas : public TObject {
   // Declared first: Pen, Brush and Font point into them.
   std::unique_ptr<TPen> FPen = std::make_unique<TPen>();
@@ -55,6 +61,10 @@ public:
   TSize TextExtent(const std::string& Text) const;
   // Copies the bitmap with its top-left corner at (X, Y), skipping its transparent colour.
   void Draw(int X, int Y, const TBitmap& Bitmap);
+  // Copies the Source rectangle of Canvas into Dest, stretched or shrunk to fill it: each pixel
+  // of Dest takes the one source pixel that Stretch_Source names along each direction (nearest
+  // neighbour, no blending, no transparent colour). Rectangles without area copy nothing.
+  void CopyRect(const TRect& Dest, const TCanvas& Canvas, const TRect& Source);
 
 private:
   // The pen and brush as one drawing operation uses them.

@@ -181,13 +181,22 @@ bool Write_All(int Fd, const char* Data, size_t Count, int& Err) {
 
 } // namespace
 
-TOutput_File::TOutput_File(const std::string& Path) : FPath(Path) {
+TOutput_File::TOutput_File(const std::string& Path, TOutput_Target Target) : FPath(Path) {
   if (Path.empty())
     Raise("create", Path, ENOENT);
   std::call_once(System_State.Signal_Handlers_Installed, Install_Handlers);
   Check_File_Fault(TFile_Op::Create, Path);
+  // Refused before it is opened: opening a FIFO would wait for its reader.
+  const auto Refuse_Stream = [&Path, Target] {
+    if (Target == TOutput_Target::Regular_File)
+      throw EInOutError("Cannot create file \"" + Path +
+                            "\": this output is written by position and needs a regular file, " +
+                            "not a pipe or a device",
+                        ESPIPE);
+  };
 
   if (const int Standard = Standard_Descriptor(Path); Standard >= 0) {
+    Refuse_Stream();
     FTarget = Path;
     FStream = true;
     FFd = ::fcntl(Standard, F_DUPFD_CLOEXEC, 3);
@@ -202,6 +211,7 @@ TOutput_File::TOutput_File(const std::string& Path) : FPath(Path) {
   if (Exists && S_ISDIR(St.st_mode))
     Raise("create", Path, EISDIR);
   if (Exists && !S_ISREG(St.st_mode)) {
+    Refuse_Stream();
     FStream = true;
     FFd = ::open(FTarget.c_str(), O_WRONLY | O_CLOEXEC);
     if (FFd < 0)

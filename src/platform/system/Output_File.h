@@ -7,8 +7,9 @@
 // Two writers of one name: the last rename wins and the result is one writer's whole output.
 //
 // A target that is not a regular file (a pipe, /dev/stdout, a character device) is written in
-// sequence and never removed. A symbolic link keeps pointing where it did: the file it leads to
-// is replaced. A folder is refused.
+// sequence and never removed. A library that writes its file by name writes the temporary file
+// (Temporary_Path) and leaves Commit to name it; it cannot write a stream. A symbolic link keeps
+// pointing where it did: the file it leads to is replaced. A folder is refused.
 #pragma once
 
 #include <cstddef>
@@ -17,10 +18,15 @@
 #include <string_view>
 #include <vector>
 
+// What an output may be written into: any target, or only a regular file, for an output written
+// by position (which a pipe or a device cannot take).
+enum class TOutput_Target { Any, Regular_File };
+
 class TOutput_File {
 public:
-  // Starts the output; raises EInOutError (naming Path and the system's reason) when it cannot.
-  explicit TOutput_File(const std::string& Path);
+  // Starts the output; raises EInOutError (naming Path and the system's reason) when it cannot,
+  // and for Regular_File when Path leads to a pipe or a device, before opening it.
+  explicit TOutput_File(const std::string& Path, TOutput_Target Target = TOutput_Target::Any);
   // Without Commit the output is abandoned.
   ~TOutput_File();
   TOutput_File(const TOutput_File&) = delete;
@@ -45,6 +51,10 @@ public:
   const std::string& Target() const { return FTarget; }
   // True when the target is a pipe or a device, written straight.
   bool Is_Stream() const { return FStream; }
+  // The temporary file, for a library that writes a file by its name rather than through Write
+  // (and instead of it): Commit then syncs and renames what it left there. Empty for a stream,
+  // which has no temporary file.
+  const std::string& Temporary_Path() const { return FTemporary; }
   // True when no file stood at the target before: Publish made it.
   bool Is_New() const { return FNew; }
   bool Is_Published() const { return FPublished; }

@@ -1,4 +1,5 @@
 #include "platform/system/System_State.h"
+#include "platform/system/Virtual_Memory.h"
 
 TSystem_State System_State;
 
@@ -8,4 +9,5 @@ void Reset_System_State() {
     System_State.Fault_Hook = nullptr;
   }
   System_State.Program_Directory_Set.clear();
+  Virtual_Release_Kept();
 }

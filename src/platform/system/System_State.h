@@ -20,6 +20,9 @@ struct TSystem_State {
   // call does not carry.
   std::mutex Blocks_Lock;
   std::map<void*, size_t> Blocks;
+  // The last large block released, kept for reuse (under Blocks_Lock), and its mapped length.
+  void* Kept = nullptr;
+  size_t Kept_Length = 0;
   // The temporary files of the outputs being written, for the handler of the signals that end
   // the process: a slot is free (0), being filled (1) or holds a name to remove (2). Plain
   // storage, since a signal handler reads it.
@@ -34,8 +37,8 @@ struct TSystem_State {
 
 extern TSystem_State System_State;
 
-// Removes the fault hook and the program directory set by a test. The blocks of virtual memory
-// and the temporary files of outputs stay recorded: they are live until released, and their
-// owners release them (the data layer's reset releases the profile area). The signal handlers,
-// once installed, stay.
+// Removes the fault hook and the program directory set by a test, and gives the system back the
+// block of virtual memory kept for reuse. The blocks in use and the temporary files of outputs
+// stay recorded: they are live until released, and their owners release them (the data layer's
+// reset releases the profile area). The signal handlers, once installed, stay.
 void Reset_System_State();

@@ -1,9 +1,11 @@
 #include "Text_Format.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+
+#include "Number_Chars.h"
 
 std::string Float_To_Str_Fixed(double Value, int Precision, int Digits, char Decimal_Separator) {
   if (Precision < 1)
@@ -14,28 +16,38 @@ std::string Float_To_Str_Fixed(double Value, int Precision, int Digits, char Dec
     Digits = 0;
   if (!std::isfinite(Value))
     return std::isnan(Value) ? "NAN" : (Value > 0 ? "INF" : "-INF");
-  char Buf[512];
   // The decimal exponent after rounding to Precision significant digits.
-  std::snprintf(Buf, sizeof(Buf), "%.*e", Precision - 1, Value);
+  char Buf[64];
+  const char* End =
+      std::to_chars(Buf, Buf + sizeof(Buf), Value, std::chars_format::scientific, Precision - 1)
+          .ptr;
   const char* E = Buf;
-  while (*E != 'e' && *E != '\0')
+  while (E != End && *E != 'e')
     ++E;
-  const int Exponent = *E ? std::atoi(E + 1) : 0;
+  int Exponent = 0;
+  if (E != End)
+    std::from_chars(E + (E[1] == '+' ? 2 : 1), End, Exponent);
   std::string Text;
   if (Value != 0 && Exponent + 1 > Precision) {
-    std::string Mantissa(Buf, size_t(E - Buf));
+    // The exponent with at least as many digits as decimals are asked for, up to 4.
     char Exp[16];
-    std::snprintf(Exp, sizeof(Exp), "E%c%0*d", Exponent < 0 ? '-' : '+', Digits > 4 ? 4 : Digits,
-                  std::abs(Exponent));
-    Text = Mantissa + Exp;
+    char* Digits_At = Exp + 2;
+    char* Exp_End = std::to_chars(Digits_At, Exp + sizeof(Exp), std::abs(Exponent)).ptr;
+    const int Width = Digits > 4 ? 4 : Digits;
+    Text.assign(Buf, size_t(E - Buf));
+    Text += 'E';
+    Text += Exponent < 0 ? '-' : '+';
+    if (Exp_End - Digits_At < Width)
+      Text.append(size_t(Width - (Exp_End - Digits_At)), '0');
+    Text.append(Digits_At, Exp_End);
   } else {
     int Kept = Precision - (Exponent + 1);
     if (Kept > Digits)
       Kept = Digits;
     if (Kept < 0)
       Kept = 0;
-    std::snprintf(Buf, sizeof(Buf), "%.*f", Kept, Value);
-    Text = Buf;
+    Text.resize(Fixed_Chars_Max(Kept));
+    Text.resize(size_t(Put_Fixed(Text.data(), Value, Kept) - Text.data()));
     if (Kept < Digits) {
       if (Kept == 0)
         Text += '.';

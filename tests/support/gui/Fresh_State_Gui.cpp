@@ -2,6 +2,7 @@
 // as a test found it at the start of the run, and no message box left to a person.
 #include "Fresh_State.h"
 
+#include "analysis/Analysis_State.h"
 #include "controls/Controls_State.h"
 #include "data/Tarnel_Data.h"
 #include "platform/gui/Cursor_Calls.h"
@@ -41,6 +42,7 @@ void Reset_Module_State() {
   Release_Held_Buttons();
   Reset_System_State();
   Reset_Shared_State();
+  Reset_Analysis_State();
   Reset_Gui_State();
   Reset_Controls_State();
   Reset_Window_State();

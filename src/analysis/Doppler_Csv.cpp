@@ -1,12 +1,14 @@
-// The Doppler profile on display as a table: NAME.CSV, one line per gate.
+#include "Doppler_Csv.h"
+
 #include <charconv>
 #include <cstdio>
+#include <optional>
 
-#include "Doppler.h"
-#include "File_Uti.h"
-#include "Hooks.h"
-#include "Tarnel_Data.h"
-#include "Uti.h"
+#include "Analysis_State.h"
+#include "data/File_Uti.h"
+#include "data/Hooks.h"
+#include "data/Tarnel_Data.h"
+#include "data/Uti.h"
 #include "platform/system/Output_File.h"
 #include "platform/system/Paths.h"
 
@@ -30,13 +32,15 @@ void Write_Line(TOutput_File& F, const std::string& Line) {
 
 } // namespace
 
-void Write_Doppler_Csv(const std::string& Stem, const std::vector<TDoppler_Estimate>& Profile) {
+void Write_Doppler_Csv(const std::string& Stem, const TFlow_Profile& Profile) {
   TOutput_File F(Stem + ".CSV");
   Write_Line(F, "gate,power_db,phase_rad,doppler_hz,width_hz");
-  for (const TDoppler_Estimate& E : Profile)
-    Write_Line(F, std::to_string(E.Gate) + "," + Csv_Number(E.Power_Db) + "," +
+  for (size_t G = 0; G < Profile.Estimates.size(); ++G) {
+    const TFlow_Estimate& E = Profile.Estimates[G];
+    Write_Line(F, std::to_string(G + 1) + "," + Csv_Number(E.Power_Db) + "," +
                       Csv_Number(E.Phase_Rad) + "," + Csv_Number(E.Doppler_Hz) + "," +
                       Csv_Number(E.Width_Hz));
+  }
   F.Commit();
 }
 
@@ -49,7 +53,7 @@ void Save_Doppler_Profile_On_File() {
   const std::string Name = Path_And_File_Name + ".CSV";
   if (!Confirm_Outputs({Name}))
     return;
-  Write_Doppler_Csv(Path_And_File_Name, Data_State.Doppler_Values);
+  Write_Doppler_Csv(Path_And_File_Name, Analysis_State.Doppler_Values);
   Data_Show_Info("Doppler profile saved on file", Names_Text({Name}),
                  "in " + Extract_File_Path(Path_And_File_Name), "", "Continue");
 }

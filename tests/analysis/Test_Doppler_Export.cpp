@@ -6,7 +6,9 @@
 #include <clocale>
 #include <fstream>
 
-#include "data/Doppler.h"
+#include "analysis/Analysis_State.h"
+#include "analysis/Doppler_Csv.h"
+#include "analysis/Doppler_Display.h"
 #include "platform/system/Files.h"
 
 namespace {
@@ -51,7 +53,7 @@ protected:
     Show_Mode = Show_Mode_Doppler;
     Selected_Block = 2;
     Get_Doppler_Values();
-    ASSERT_EQ(Data_State.Doppler_Values.size(), 4u);
+    ASSERT_EQ(Analysis_State.Doppler_Values.Estimates.size(), 4u);
   }
 
   int Dialogs = 0;
@@ -76,13 +78,13 @@ TEST_F(Doppler_Export_Test, One_Line_Per_Gate_With_Empty_Fields_Where_Nothing_Is
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     Load_Profile(C.Periode_us);
-    Write_Doppler_Csv(Path("p"), Data_State.Doppler_Values);
+    Write_Doppler_Csv(Path("p"), Analysis_State.Doppler_Values);
     EXPECT_EQ(Bytes_Of(Path("p.CSV")), C.Table);
   }
   // A decimal comma in the user's locale changes nothing: the table is read by programs.
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
     Load_Profile();
-    Write_Doppler_Csv(Path("de"), Data_State.Doppler_Values);
+    Write_Doppler_Csv(Path("de"), Analysis_State.Doppler_Values);
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(Bytes_Of(Path("de.CSV")), Cases[0].Table);
   }
@@ -96,7 +98,7 @@ TEST_F(Doppler_Export_Test, Do_Save_In_Mode_Three_Writes_The_Table_Whatever_The_
     Save_Mode = Mode;
     Answer = Path("run.rqm");
     Messages.clear();
-    Save_IQ_Values_On_File();
+    Save_Display_On_File();
     EXPECT_EQ(Bytes_Of(Path("run.CSV")).substr(0, 10), "gate,power");
     EXPECT_FALSE(std::filesystem::exists(Path("run.BIN")));
     EXPECT_FALSE(std::filesystem::exists(Path("run.ASC")));
@@ -111,7 +113,7 @@ TEST_F(Doppler_Export_Test, Do_Save_In_Mode_Three_Writes_The_Table_Whatever_The_
   // Cancelled: nothing written, nothing said.
   Answer.clear();
   Messages.clear();
-  Save_IQ_Values_On_File();
+  Save_Display_On_File();
   EXPECT_EQ(Dialogs, 4);
   EXPECT_TRUE(Messages.empty());
   EXPECT_FALSE(std::filesystem::exists(Path("run.CSV")));
@@ -121,12 +123,12 @@ TEST_F(Doppler_Export_Test, Failed_Write_Leaves_No_Table_Behind) {
   Load_Profile();
   Answer = Path("f.rqm");
   Set_File_Fault_Hook([](TFile_Op Op, const std::string&) { return Op == TFile_Op::Write; });
-  EXPECT_THROW(Save_IQ_Values_On_File(), EInOutError);
+  EXPECT_THROW(Save_Display_On_File(), EInOutError);
   EXPECT_FALSE(std::filesystem::exists(Path("f.CSV")));
   EXPECT_TRUE(Messages.empty());
   // An earlier table of that name stays whole.
   std::ofstream(Path("f.CSV"), std::ios::binary) << "old table";
-  EXPECT_THROW(Save_IQ_Values_On_File(), EInOutError);
+  EXPECT_THROW(Save_Display_On_File(), EInOutError);
   EXPECT_EQ(Bytes_Of(Path("f.CSV")), "old table");
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0].Title, "Replace file?");
@@ -134,7 +136,7 @@ TEST_F(Doppler_Export_Test, Failed_Write_Leaves_No_Table_Behind) {
 
   Set_File_Fault_Hook(nullptr);
   Answer = Path("no/such/dir/g.rqm");
-  EXPECT_THROW(Save_IQ_Values_On_File(), EInOutError);
+  EXPECT_THROW(Save_Display_On_File(), EInOutError);
   EXPECT_TRUE(Messages.empty());
 }
 
@@ -142,5 +144,5 @@ TEST_F(Doppler_Export_Test, Block_Without_Its_Samples_Leaves_Nothing_On_Display)
   Load_Profile();
   Selected_Block = 3; // the file holds two
   Get_Doppler_Values();
-  EXPECT_TRUE(Data_State.Doppler_Values.empty());
+  EXPECT_TRUE(Analysis_State.Doppler_Values.Estimates.empty());
 }

@@ -6,9 +6,9 @@
 #include <limits>
 #include <memory>
 
+#include "Flow_Estimate.h"
 #include "Sonogram.h"
 #include "data/Compute.h"
-#include "data/Doppler.h"
 #include "data/Tarnel_Data.h"
 
 namespace {

@@ -1,0 +1,65 @@
+#include "Flow_Estimate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/Tarnel_Data.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+bool Passes_Mask(const TFlow_Estimate& E, const TFlow_Settings& S) {
+  if (S.Min_Power_Db && !(E.Power_Db && *E.Power_Db >= *S.Min_Power_Db))
+    return false;
+  return !S.Min_Coherence || (E.Coherence && *E.Coherence >= *S.Min_Coherence);
+}
+
+} // namespace
+
+TFlow_Scales Loaded_Flow_Scales() {
+  return {PRF_Periode_us, Sound_Speed};
+}
+
+std::optional<double> Prf_Hz() {
+  if (PRF_Periode_us <= 0)
+    return {};
+  return 1e6 / PRF_Periode_us;
+}
+
+std::optional<double> Flow_Velocity_Mm_S(double Doppler_Hz, const TFlow_Settings& S,
+                                         const TFlow_Scales& Scales) {
+  if (Scales.Sound_Speed <= 0 || !(S.F0_Mhz > 0))
+    return {};
+  return 1000.0 * Scales.Sound_Speed * Doppler_Hz /
+         (2 * S.F0_Mhz * 1e6 * std::cos(S.Angle_Deg * Pi / 180));
+}
+
+TFlow_Estimate Estimate_Flow(const TFlow_Correlation& R, const TFlow_Settings& S,
+                             const TFlow_Scales& Scales) {
+  TFlow_Estimate E;
+  if (R.R0 > 0)
+    E.Power_Db = 10 * std::log10(R.R0);
+  const double R1 = std::hypot(R.R1_Re, R.R1_Im);
+  // |R1| <= R0' holds exactly; rounding may pass it by an ulp.
+  if (R.R0_Pair > 0)
+    E.Coherence = std::min(1.0, R1 / R.R0_Pair);
+  if (!Passes_Mask(E, S))
+    return E;
+  const bool Has_Period = Scales.Periode_us > 0;
+  const double Two_Pi_T = 2 * Pi * Scales.Periode_us * 1e-6;
+  if (R.R1_Re != 0 || R.R1_Im != 0) {
+    double Phase = std::atan2(R.R1_Im, R.R1_Re);
+    if (Phase <= -Pi)
+      Phase = Pi;
+    E.Phase_Rad = Phase;
+    E.Valid = true;
+    if (Has_Period)
+      E.Doppler_Hz = Phase / Two_Pi_T;
+  }
+  if (E.Coherence && Has_Period)
+    E.Width_Hz = std::sqrt(2 * (1 - *E.Coherence)) / Two_Pi_T;
+  if (E.Doppler_Hz)
+    E.Velocity_Mm_S = Flow_Velocity_Mm_S(*E.Doppler_Hz, S, Scales);
+  return E;
+}

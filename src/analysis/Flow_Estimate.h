@@ -1,0 +1,41 @@
+// The flow estimates of one gate from its correlations, and the quality mask.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "Flow_Correlation.h"
+#include "Flow_Settings.h"
+
+// A value is empty where it is not given. An estimate the mask refuses (power or coherence
+// below its minimum, or not there to compare) is not valid and gives no phase, frequency, width
+// or velocity, but still its power and coherence.
+struct TFlow_Estimate {
+  std::optional<double> Power_Db;      // 10 log10(R0); R0 > 0
+  std::optional<double> Coherence;     // |R1| / R0', in [0, 1]; R0' > 0
+  std::optional<double> Phase_Rad;     // arg(R1) in (-pi, pi]; R1 != 0
+  std::optional<double> Doppler_Hz;    // phase / (2 pi T); T > 0
+  std::optional<double> Width_Hz;      // sqrt(2 (1 - coherence)) / (2 pi T)
+  std::optional<double> Velocity_Mm_S; // c f_D / (2 f0 cos angle); c > 0, f0 > 0
+  bool Valid = false;                  // the mask passed and a phase is given
+};
+
+// What the estimates take from the file besides the correlations.
+struct TFlow_Scales {
+  int32_t Periode_us = 0;  // pulse repetition period T; <= 0: no frequencies
+  int32_t Sound_Speed = 0; // c in m/s; <= 0: no velocity
+};
+
+// The loaded file's scales.
+TFlow_Scales Loaded_Flow_Scales();
+// The pulse repetition frequency of the loaded file, 1 / T; empty when its period is not
+// positive.
+std::optional<double> Prf_Hz();
+
+// The velocity along the flow in mm/s, c f_D / (2 f0 cos angle), with f0 and the angle of
+// Settings; empty without a positive sound speed or f0.
+std::optional<double> Flow_Velocity_Mm_S(double Doppler_Hz, const TFlow_Settings& Settings,
+                                         const TFlow_Scales& Scales);
+
+TFlow_Estimate Estimate_Flow(const TFlow_Correlation& R, const TFlow_Settings& Settings,
+                             const TFlow_Scales& Scales);

@@ -1,0 +1,65 @@
+// The flow map: every gate of the loaded file, window of blocks by window of blocks, on all
+// cores.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "Flow_Estimate.h"
+#include "Flow_Settings.h"
+#include "Flow_Window.h"
+
+// One estimate as a map keeps it: the same values in half the room, NaN where a value is not
+// given (an estimate's values are never NaN). It reads as the estimate it was made from.
+struct TFlow_Cell {
+  double Power_Db, Coherence, Phase_Rad, Doppler_Hz, Width_Hz, Velocity_Mm_S;
+  bool Valid;
+
+  static TFlow_Cell Of(const TFlow_Estimate& E) {
+    const auto V = [](const std::optional<double>& X) {
+      return X ? *X : std::numeric_limits<double>::quiet_NaN();
+    };
+    return {V(E.Power_Db), V(E.Coherence),     V(E.Phase_Rad), V(E.Doppler_Hz),
+            V(E.Width_Hz), V(E.Velocity_Mm_S), E.Valid};
+  }
+  operator TFlow_Estimate() const {
+    const auto V = [](double X) { return std::isnan(X) ? std::nullopt : std::optional<double>(X); };
+    return {V(Power_Db), V(Coherence),     V(Phase_Rad), V(Doppler_Hz),
+            V(Width_Hz), V(Velocity_Mm_S), Valid};
+  }
+};
+
+struct TFlow_Map {
+  int32_t Nb_Gates = 0;
+  std::vector<TFlow_Column> Columns;
+  // Cells[c * Nb_Gates + g - 1]: gate g in column c, as Get_Flow_Profile gives it for the
+  // column's blocks.
+  std::vector<TFlow_Cell> Cells;
+  TFlow_Estimate Cell(size_t Column, int32_t Gate) const {
+    return Cells[Column * size_t(Nb_Gates) + size_t(Gate - 1)];
+  }
+};
+
+// Called on the calling thread as the blocks get done: the blocks done so far and in all
+// (Done == Total at the last call). Returning false stops the map.
+using TFlow_Progress = std::function<bool(int64_t Blocks_Done, int64_t Total)>;
+
+// Results of Get_Flow_Map.
+inline constexpr int32_t Flow_Map_Done = 0;
+// A setting is out of range (Flow_Settings_Fault) or a block is not there as the extraction
+// finds it.
+inline constexpr int32_t Flow_Map_Refused = -1;
+inline constexpr int32_t Flow_Map_Stopped = -2;
+
+// One column per window of Settings.Average consecutive blocks from First on (the last one
+// shorter when the blocks run out) up to Last. Reads the loaded file on Nb_Threads threads (0:
+// one per core), the calling thread among them, each through its own reader a stretch of blocks
+// at a time; the map is the same whatever their number. The loaded file must stay loaded until
+// the call returns. Map is empty unless it returns Flow_Map_Done; an exception of Progress or of
+// a read (EInOutError) goes on to the caller once every thread has stopped.
+int32_t Get_Flow_Map(int32_t First, int32_t Last, const TFlow_Settings& Settings, TFlow_Map& Map,
+                     const TFlow_Progress& Progress = {}, int32_t Nb_Threads = 0);

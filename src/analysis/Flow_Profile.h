@@ -1,0 +1,32 @@
+// The flow profile: every gate of the loaded file over a range of blocks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "Flow_Estimate.h"
+#include "Flow_Settings.h"
+
+// One gate's Doppler frequency block by block over the range: the mean and the standard
+// deviation (n - 1 in the denominator) of the f_D of its valid blocks, each block estimated
+// alone. The mean needs one valid block, the deviation two.
+struct TFlow_Gate_Spread {
+  std::optional<double> Doppler_Hz_Mean;
+  std::optional<double> Doppler_Hz_Sd;
+  int32_t Valid_Blocks = 0;
+};
+
+struct TFlow_Profile {
+  int32_t Block_First = 0, Block_Last = 0;
+  // [g - 1] for gate g: the correlations averaged over all the blocks of the range.
+  std::vector<TFlow_Estimate> Estimates;
+  std::vector<TFlow_Gate_Spread> Spread;
+};
+
+// Blocks First..Last of the loaded file (First == Last: one block), read a stretch at a time on
+// the calling thread; Settings.Average plays no part. False, with Profile empty, when a setting
+// is out of range (Flow_Settings_Fault) or a block is not there as the extraction finds it.
+// I/O failures raise EInOutError.
+bool Get_Flow_Profile(int32_t First, int32_t Last, const TFlow_Settings& Settings,
+                      TFlow_Profile& Profile);

@@ -1,0 +1,49 @@
+#include "Flow_Settings.h"
+
+#include <cmath>
+
+bool Parse_Wall_Filter(std::string_view Text, int32_t& Degree) {
+  if (Text == "none") {
+    Degree = Wall_None;
+    return true;
+  }
+  if (Text == "mean") {
+    Degree = 0;
+    return true;
+  }
+  constexpr std::string_view Poly = "poly:";
+  if (Text.size() != Poly.size() + 1 || !Text.starts_with(Poly))
+    return false;
+  const char Digit = Text.back();
+  if (Digit < '0' || Digit > char('0' + Wall_Degree_Max))
+    return false;
+  Degree = Digit - '0';
+  return true;
+}
+
+std::string Wall_Filter_Text(int32_t Degree) {
+  if (Degree < 0)
+    return "none";
+  if (Degree == 0)
+    return "mean";
+  return "poly:" + std::to_string(Degree);
+}
+
+std::string Flow_Settings_Fault(const TFlow_Settings& S) {
+  if (S.Wall_Degree < Wall_None || S.Wall_Degree > Wall_Degree_Max)
+    return "The wall filter must be none, mean or poly:K with K from 0 to " +
+           std::to_string(Wall_Degree_Max);
+  if (S.Average < 1)
+    return "The block average must be 1 or more";
+  if (S.Gate_Average < 1 || S.Gate_Average % 2 == 0)
+    return "The gate average must be an odd number, 1 or more";
+  if (!std::isfinite(S.F0_Mhz) || S.F0_Mhz < 0)
+    return "The transmit frequency must be a positive number of MHz, or 0 for none";
+  if (!(S.Angle_Deg >= 0 && S.Angle_Deg <= 89))
+    return "The beam-to-flow angle must be from 0 to 89 degrees";
+  if (S.Min_Power_Db && !std::isfinite(*S.Min_Power_Db))
+    return "The minimum power must be a number of dB";
+  if (S.Min_Coherence && !(*S.Min_Coherence > 0 && *S.Min_Coherence <= 1))
+    return "The minimum coherence must be above 0 and at most 1";
+  return "";
+}

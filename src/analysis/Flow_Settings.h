@@ -1,0 +1,33 @@
+// The settings of the flow analysis, one record for every caller: the wall filter, the averaging,
+// the velocity's transmit frequency and angle, and the quality mask.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The wall filter's degree: Wall_None keeps the echoes as they are; 0 to Wall_Degree_Max removes
+// from each gate's series its least-squares fit by the polynomials of that degree or less over
+// the emissions (0: the mean).
+inline constexpr int32_t Wall_None = -1;
+inline constexpr int32_t Wall_Degree_Max = 4;
+
+struct TFlow_Settings {
+  int32_t Wall_Degree = Wall_None;
+  int32_t Average = 1;      // blocks per column of a map
+  int32_t Gate_Average = 1; // gates averaged around each gate: odd, clipped at the ends
+  double F0_Mhz = 0;        // transmit frequency; 0: no velocity
+  double Angle_Deg = 0;     // beam-to-flow angle, 0 to 89
+  std::optional<double> Min_Power_Db;
+  std::optional<double> Min_Coherence; // above 0, at most 1
+};
+
+// "none", "mean" or "poly:K" with K one digit from 0 to Wall_Degree_Max, nothing else; false,
+// with Degree left alone, for any other text.
+bool Parse_Wall_Filter(std::string_view Text, int32_t& Degree);
+// "none", "mean" (degree 0) or "poly:K".
+std::string Wall_Filter_Text(int32_t Degree);
+
+// Empty when every setting is in its range, otherwise the first one out of it, as a sentence.
+std::string Flow_Settings_Fault(const TFlow_Settings& Settings);

@@ -1,0 +1,91 @@
+// rqmtool convert: a recording, or a range of its blocks, as an HDF5 file.
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "Recording_H5.h"
+#include "Tool.h"
+#include "data/Compute.h"
+#include "data/Tarnel_Data.h"
+#include "platform/system/Files.h"
+#include "platform/system/Output_File.h"
+#include "platform/system/Paths.h"
+
+namespace {
+
+// "converting: 1200 of 40000 blocks (3 %)" on one line of a terminal, rewritten as the
+// percentage grows, and left with a new line once the run ends, done or not.
+class TProgress_Line {
+public:
+  explicit TProgress_Line(bool Shown) : FShown(Shown) {}
+  ~TProgress_Line() {
+    if (FShown && FPercent >= 0)
+      std::fprintf(stderr, "\n");
+  }
+  TProgress_Line(const TProgress_Line&) = delete;
+  TProgress_Line& operator=(const TProgress_Line&) = delete;
+
+  void Show(int64_t Done, int64_t Total) {
+    const int Percent = int(Done * 100 / Total);
+    if (!FShown || Percent == FPercent)
+      return;
+    FPercent = Percent;
+    std::fprintf(stderr, "\rconverting: %lld of %s (%d %%)", static_cast<long long>(Done),
+                 Count_Text(Total, "block").c_str(), Percent);
+    std::fflush(stderr);
+  }
+
+private:
+  bool FShown;
+  int FPercent = -1;
+};
+
+} // namespace
+
+int Run_Convert(const TArgs& Args) {
+  TCommand_Line Line;
+  if (const auto End = Read_Command_Line("convert", Args,
+                                         {"--h5=", "--blocks=", "--compress=", "--quiet"}, 1, Line))
+    return *End;
+  if (Line.Files.empty() || !Line.Has("--h5"))
+    return Line.Usage("convert needs FILE and --h5 OUT.h5");
+  const std::string& Out = Line.Value("--h5");
+  if (Out.empty() || Out.back() == Path_Delim() || Directory_Exists(Out))
+    return Line.Usage("--h5 takes a file name, not a folder");
+  // An HDF5 file is written by position: it cannot go down a pipe.
+  if (Out == "-")
+    return Line.Usage("--h5 takes a file name; an HDF5 file cannot be written to the standard "
+                      "output");
+  long long First = 1, Last = 0, Level = 0;
+  if (Line.Has("--blocks") && !Parse_Blocks(Line.Value("--blocks"), First, Last))
+    return Line.Usage("--blocks takes the first and the last block as A:B");
+  if (Line.Has("--compress") && !Parse_Int(Line.Value("--compress"), 0, 9, Level))
+    return Line.Usage("--compress takes a level from 0 (none) to 9");
+
+  const std::string& Path = Line.Files[0];
+  if (!Load_Acquisition(Path))
+    return 1;
+  if (!Samples_Loaded()) {
+    std::fprintf(stderr, "rqmtool: %s holds no samples (%d emissions, %d gates)\n", Path.c_str(),
+                 int(Acqui_IQ_Nprf), int(Acqui_IQ_Nb_Gates));
+    return 1;
+  }
+  if (!Line.Has("--blocks"))
+    Last = Nb_Blocks;
+  if (!Blocks_In_Range(First, Last, Nb_Blocks))
+    return 1;
+  if (Same_Output(Out, Path)) {
+    std::fprintf(stderr, "rqmtool: %s is the input file; choose another --h5\n", Out.c_str());
+    return 1;
+  }
+
+  TRecording_H5_Settings Settings;
+  Settings.First_Block = int32_t(First);
+  Settings.Last_Block = int32_t(Last);
+  Settings.Deflate = int(Level);
+  Settings.Source_File = Extract_File_Name(Path);
+  TProgress_Line Progress(!Line.Has("--quiet") && ::isatty(2) == 1);
+  Write_Recording_H5(Out, Settings,
+                     [&Progress](int64_t Done, int64_t Total) { Progress.Show(Done, Total); });
+  return 0;
+}

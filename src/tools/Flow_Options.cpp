@@ -1,0 +1,81 @@
+#include "Flow_Options.h"
+
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+struct TDecimal_Option {
+  const char* Name;
+  double Min, Max;
+  bool Min_Included;
+  const char* Says;
+  void (*Store)(TFlow_Settings&, double);
+};
+
+// The decimal values, their ranges and where they go.
+const TDecimal_Option Decimal_Options[] = {
+    {"--f0", 0.1, 100, true, "the transmit frequency in MHz, a decimal number from 0.1 to 100",
+     [](TFlow_Settings& S, double V) { S.F0_Mhz = V; }},
+    {"--angle", 0, 89, true, "the beam-to-flow angle in degrees, a decimal number from 0 to 89",
+     [](TFlow_Settings& S, double V) { S.Angle_Deg = V; }},
+    {"--min-power", -1e300, 1e300, true, "the lowest power in dB, a decimal number",
+     [](TFlow_Settings& S, double V) { S.Min_Power_Db = V; }},
+    {"--min-coherence", 0, 1, false, "the lowest coherence, a decimal number above 0, at most 1",
+     [](TFlow_Settings& S, double V) { S.Min_Coherence = V; }},
+};
+
+std::string Number_Text(double V) {
+  char Buf[32];
+  std::snprintf(Buf, sizeof(Buf), "%g", V);
+  return Buf;
+}
+
+} // namespace
+
+std::vector<const char*> With_Flow_Options(std::vector<const char*> Own) {
+  for (const char* Option : {"--wall=", "--average=", "--gate-average=", "--f0=", "--angle=",
+                             "--min-power=", "--min-coherence="})
+    Own.push_back(Option);
+  return Own;
+}
+
+std::optional<int> Read_Flow_Settings(const TCommand_Line& Line, TFlow_Settings& Settings) {
+  Settings = TFlow_Settings{};
+  if (Line.Has("--wall") && !Parse_Wall_Filter(Line.Value("--wall"), Settings.Wall_Degree))
+    return Line.Usage("--wall takes none, mean or poly:K with K from 0 to " +
+                      std::to_string(Wall_Degree_Max));
+  long long Count = 0;
+  if (Line.Has("--average")) {
+    if (!Parse_Int(Line.Value("--average"), 1, INT32_MAX, Count))
+      return Line.Usage("--average takes the number of blocks per column, 1 or more");
+    Settings.Average = int32_t(Count);
+  }
+  if (Line.Has("--gate-average")) {
+    if (!Parse_Int(Line.Value("--gate-average"), 1, INT32_MAX, Count) || Count % 2 == 0)
+      return Line.Usage("--gate-average takes an odd number of gates, 1 or more");
+    Settings.Gate_Average = int32_t(Count);
+  }
+  for (const TDecimal_Option& O : Decimal_Options) {
+    if (!Line.Has(O.Name))
+      continue;
+    double V = 0;
+    if (!Parse_Decimal(Line.Value(O.Name), V) || V > O.Max || V < O.Min ||
+        (V == O.Min && !O.Min_Included))
+      return Line.Usage(std::string(O.Name) + " takes " + O.Says);
+    O.Store(Settings, V);
+  }
+  return {};
+}
+
+std::string Flow_Settings_Text(const TFlow_Settings& S) {
+  std::string Text = "wall " + Wall_Filter_Text(S.Wall_Degree) + ", average " +
+                     std::to_string(S.Average) + ", gate average " + std::to_string(S.Gate_Average);
+  if (S.F0_Mhz > 0)
+    Text += ", f0 " + Number_Text(S.F0_Mhz) + " MHz, angle " + Number_Text(S.Angle_Deg) + " deg";
+  if (S.Min_Power_Db)
+    Text += ", power >= " + Number_Text(*S.Min_Power_Db) + " dB";
+  if (S.Min_Coherence)
+    Text += ", coherence >= " + Number_Text(*S.Min_Coherence);
+  return Text;
+}

@@ -1,0 +1,20 @@
+// The options of the flow chain that doppler and map share, read into one settings record.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Tool.h"
+#include "analysis/Flow_Settings.h"
+
+// Command's own options followed by the chain's, as Read_Command_Line takes them.
+std::vector<const char*> With_Flow_Options(std::vector<const char*> Own);
+
+// Reads the chain's options given on Line into Settings (defaults for those not given). Returns
+// the exit status of a usage error (a value out of its range, or not a number as Parse_Int and
+// Parse_Decimal read them), nothing when every value is good.
+std::optional<int> Read_Flow_Settings(const TCommand_Line& Line, TFlow_Settings& Settings);
+
+// "wall none, average 1, gate average 1, ..." for a title or a table's head: every setting.
+std::string Flow_Settings_Text(const TFlow_Settings& Settings);

@@ -1,0 +1,271 @@
+#include "H5_Writer.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <hdf5.h>
+#include <stdexcept>
+
+#include "platform/system/Files.h"
+
+static_assert(sizeof(hid_t) == sizeof(int64_t), "identifiers are kept as int64_t");
+
+namespace {
+
+// An identifier of the library, closed on every way out.
+class THandle {
+public:
+  THandle(hid_t Id, herr_t (*Close)(hid_t)) : FId(Id), FClose(Close) {}
+  ~THandle() {
+    if (FId >= 0)
+      FClose(FId);
+  }
+  THandle(const THandle&) = delete;
+  THandle& operator=(const THandle&) = delete;
+  operator hid_t() const { return FId; }
+
+private:
+  hid_t FId;
+  herr_t (*FClose)(hid_t);
+};
+
+hid_t File_Type(TH5_Type Type) {
+  switch (Type) {
+  case TH5_Type::Int16:
+    return H5T_STD_I16LE;
+  case TH5_Type::UInt16:
+    return H5T_STD_U16LE;
+  case TH5_Type::Int32:
+    return H5T_STD_I32LE;
+  case TH5_Type::UInt8:
+    return H5T_STD_U8LE;
+  case TH5_Type::Float64:
+    break;
+  }
+  return H5T_IEEE_F64LE;
+}
+
+hid_t Memory_Type(TH5_Type Type) {
+  switch (Type) {
+  case TH5_Type::Int16:
+    return H5T_NATIVE_INT16;
+  case TH5_Type::UInt16:
+    return H5T_NATIVE_UINT16;
+  case TH5_Type::Int32:
+    return H5T_NATIVE_INT32;
+  case TH5_Type::UInt8:
+    return H5T_NATIVE_UINT8;
+  case TH5_Type::Float64:
+    break;
+  }
+  return H5T_NATIVE_DOUBLE;
+}
+
+// The errno a record of the library's error stack quotes ("..., errno = 28, ..."), or 0.
+int Quoted_Errno(const char* Description) {
+  const char* At = Description != nullptr ? std::strstr(Description, "errno = ") : nullptr;
+  return At != nullptr ? std::atoi(At + 8) : 0;
+}
+
+struct TError_Found {
+  int Errno = 0;
+  std::string Innermost;
+};
+
+herr_t Note_Error(unsigned Depth, const H5E_error2_t* Error, void* Data) {
+  auto& Found = *static_cast<TError_Found*>(Data);
+  if (Depth == 0 && Error->desc != nullptr)
+    Found.Innermost = Error->desc;
+  if (Found.Errno == 0)
+    Found.Errno = Quoted_Errno(Error->desc);
+  return 0;
+}
+
+// What the library's last failure comes down to: the system's reason when it quotes one,
+// otherwise its own innermost words.
+[[noreturn]] void Raise_Library_Error(const std::string& File_Name) {
+  TError_Found Found;
+  H5Ewalk2(H5E_DEFAULT, H5E_WALK_UPWARD, Note_Error, &Found);
+  H5Eclear2(H5E_DEFAULT);
+  const std::string Reason = Found.Errno != 0          ? std::strerror(Found.Errno)
+                             : Found.Innermost.empty() ? "the HDF5 library failed"
+                                                       : Found.Innermost;
+  throw EInOutError("Cannot write file \"" + File_Name + "\": " + Reason,
+                    Found.Errno != 0 ? Found.Errno : EIO);
+}
+
+void Write_Attribute(hid_t Owner, const std::string& File_Name, const std::string& Name,
+                     hid_t Stored, hid_t Memory, hid_t Space_Id, const void* Value) {
+  const THandle Space(Space_Id, H5Sclose);
+  if (Space < 0)
+    Raise_Library_Error(File_Name);
+  const THandle Attribute(H5Acreate2(Owner, Name.c_str(), Stored, Space, H5P_DEFAULT, H5P_DEFAULT),
+                          H5Aclose);
+  if (Attribute < 0 || H5Awrite(Attribute, Memory, Value) < 0)
+    Raise_Library_Error(File_Name);
+}
+
+} // namespace
+
+int64_t TH5_Object::Check(int64_t Answer) const {
+  if (Answer < 0)
+    Raise_Library_Error(FFile_Name);
+  return Answer;
+}
+
+void TH5_Object::Set_Attribute(const std::string& Name, int32_t Value) {
+  Write_Attribute(FId, FFile_Name, Name, H5T_STD_I32LE, H5T_NATIVE_INT32, H5Screate(H5S_SCALAR),
+                  &Value);
+}
+
+void TH5_Object::Set_Attribute(const std::string& Name, double Value) {
+  Write_Attribute(FId, FFile_Name, Name, H5T_IEEE_F64LE, H5T_NATIVE_DOUBLE, H5Screate(H5S_SCALAR),
+                  &Value);
+}
+
+void TH5_Object::Set_Attribute(const std::string& Name, const std::string& Value) {
+  // A text of any length, which h5py gives as str and MATLAB as char.
+  const THandle Text(H5Tcopy(H5T_C_S1), H5Tclose);
+  if (Text < 0 || H5Tset_size(Text, H5T_VARIABLE) < 0 || H5Tset_cset(Text, H5T_CSET_UTF8) < 0)
+    Raise_Library_Error(FFile_Name);
+  const char* Chars = Value.c_str();
+  Write_Attribute(FId, FFile_Name, Name, Text, Text, H5Screate(H5S_SCALAR), &Chars);
+}
+
+void TH5_Object::Set_Attribute(const std::string& Name, std::span<const double> Values) {
+  const hsize_t Count = Values.size();
+  // An empty list still has a place for its data.
+  const double None = 0;
+  Write_Attribute(FId, FFile_Name, Name, H5T_IEEE_F64LE, H5T_NATIVE_DOUBLE,
+                  H5Screate_simple(1, &Count, nullptr), Values.empty() ? &None : Values.data());
+}
+
+TH5_Dataset::TH5_Dataset(int64_t File, const std::string& File_Name, const std::string& Name,
+                         TH5_Type Type, const std::vector<uint64_t>& Dims, const TH5_Layout& Layout)
+    : TH5_Object(File_Name), FType(Type), FDims(Dims) {
+  if (Dims.empty())
+    throw std::logic_error("a dataset has at least one dimension");
+  const std::vector<hsize_t> Shape(Dims.begin(), Dims.end());
+  const THandle Space(H5Screate_simple(int(Shape.size()), Shape.data(), nullptr), H5Sclose);
+  const THandle Creation(H5Pcreate(H5P_DATASET_CREATE), H5Pclose);
+  Check(Space);
+  Check(Creation);
+  if (!Layout.Chunk.empty()) {
+    const std::vector<hsize_t> Chunk(Layout.Chunk.begin(), Layout.Chunk.end());
+    Check(H5Pset_chunk(Creation, int(Chunk.size()), Chunk.data()));
+    if (Layout.Deflate > 0) {
+      Check(H5Pset_shuffle(Creation));
+      Check(H5Pset_deflate(Creation, unsigned(Layout.Deflate)));
+    }
+  } else if (Layout.Deflate > 0) {
+    throw std::logic_error("compression needs chunks");
+  }
+  std::vector<uint64_t> Row_Chunk = Dims;
+  Row_Chunk[0] = 1;
+  FRow_Chunks = Layout.Chunk == Row_Chunk && Layout.Deflate == 0 &&
+                std::endian::native == std::endian::little;
+  FId = Check(
+      H5Dcreate2(File, Name.c_str(), File_Type(Type), Space, H5P_DEFAULT, Creation, H5P_DEFAULT));
+}
+
+TH5_Dataset::~TH5_Dataset() {
+  if (FId >= 0)
+    H5Dclose(FId);
+}
+
+void TH5_Dataset::Close() {
+  const hid_t Id = FId;
+  FId = -1;
+  Check(H5Dclose(Id));
+}
+
+uint64_t TH5_Dataset::Row_Elements() const {
+  uint64_t N = 1;
+  for (size_t K = 1; K < FDims.size(); ++K)
+    N *= FDims[K];
+  return N;
+}
+
+void TH5_Dataset::Write_Rows(uint64_t First, uint64_t Count, TH5_Type Type, const void* Data,
+                             size_t Elements) {
+  if (Type != FType || First > FDims[0] || Count > FDims[0] - First ||
+      Elements != Count * Row_Elements())
+    throw std::logic_error("rows that do not fit the dataset");
+  if (Count == 0)
+    return;
+  std::vector<hsize_t> Start(FDims.size(), 0), Shape(FDims.begin(), FDims.end());
+  Start[0] = First;
+  Shape[0] = Count;
+  const THandle Memory(H5Screate_simple(int(Shape.size()), Shape.data(), nullptr), H5Sclose);
+  const THandle Stored(H5Dget_space(FId), H5Sclose);
+  Check(Memory);
+  Check(Stored);
+  Check(H5Sselect_hyperslab(Stored, H5S_SELECT_SET, Start.data(), nullptr, Shape.data(), nullptr));
+  Check(H5Dwrite(FId, Memory_Type(Type), Memory, Stored, H5P_DEFAULT, Data));
+}
+
+void TH5_Dataset::Write_Stored_Row(uint64_t Row, const void* Bytes) {
+  if (Row >= FDims[0])
+    throw std::logic_error("a row outside the dataset");
+  std::vector<hsize_t> Start(FDims.size(), 0), Shape(FDims.begin(), FDims.end());
+  Start[0] = Row;
+  Shape[0] = 1;
+  if (FRow_Chunks) {
+    const size_t Size = size_t(Row_Elements()) * H5Tget_size(File_Type(FType));
+    Check(H5Dwrite_chunk(FId, H5P_DEFAULT, 0, Start.data(), Size, Bytes));
+    return;
+  }
+  const THandle Memory(H5Screate_simple(int(Shape.size()), Shape.data(), nullptr), H5Sclose);
+  const THandle Stored(H5Dget_space(FId), H5Sclose);
+  Check(Memory);
+  Check(Stored);
+  Check(H5Sselect_hyperslab(Stored, H5S_SELECT_SET, Start.data(), nullptr, Shape.data(), nullptr));
+  Check(H5Dwrite(FId, File_Type(FType), Memory, Stored, H5P_DEFAULT, Bytes));
+}
+
+TH5_File::TH5_File(const std::string& Path)
+    : TH5_Object(Path), FOutput(Path, TOutput_Target::Regular_File) {
+  // The library's own clean-up at exit closes again a file whose close failed (a full disk), and
+  // crashes: what the program opened, it closes itself. This holds once the library starts, so
+  // only a call before any other counts.
+  H5dont_atexit();
+  // Failures are reported through the exceptions, not printed by the library.
+  H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+  const THandle Access(H5Pcreate(H5P_FILE_ACCESS), H5Pclose);
+  Check(Access);
+#if H5_VERSION_GE(1, 10, 7)
+  // The temporary file is the run's own: a lock would only fail where locks are not kept.
+  Check(H5Pset_file_locking(Access, false, true));
+#endif
+  FId = Check(H5Fcreate(FOutput.Temporary_Path().c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, Access));
+}
+
+TH5_File::~TH5_File() {
+  Close();
+}
+
+void TH5_File::Close() noexcept {
+  FDatasets.clear();
+  if (FId >= 0)
+    H5Fclose(FId);
+  FId = -1;
+}
+
+TH5_Dataset& TH5_File::Create_Dataset(const std::string& Name, TH5_Type Type,
+                                      const std::vector<uint64_t>& Dims, const TH5_Layout& Layout) {
+  FDatasets.push_back(
+      std::unique_ptr<TH5_Dataset>(new TH5_Dataset(FId, FFile_Name, Name, Type, Dims, Layout)));
+  return *FDatasets.back();
+}
+
+void TH5_File::Commit() {
+  for (const auto& Dataset : FDatasets)
+    Dataset->Close();
+  FDatasets.clear();
+  const hid_t Id = FId;
+  FId = -1;
+  // The library writes what it still holds as it closes: a full disk can show only here.
+  Check(H5Fclose(Id));
+  FOutput.Commit();
+}

@@ -1,0 +1,133 @@
+// rqmtool map: the flow estimates of every gate, window of blocks by window of blocks, as a table
+// and/or a picture.
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "Flow_Options.h"
+#include "Map.h"
+#include "Tool.h"
+#include "analysis/Flow_Estimate.h"
+#include "analysis/Flow_Map.h"
+#include "data/Tarnel_Data.h"
+#include "platform/system/Output_File.h"
+
+namespace {
+
+// The range the picture spans by default: the Nyquist frequency in Hz, or the velocity it stands
+// for in mm/s; empty when the file does not give it.
+std::optional<double> Default_Range(const TFlow_Settings& Settings, bool Velocity) {
+  const std::optional<double> Prf = Prf_Hz();
+  if (!Prf)
+    return {};
+  if (!Velocity)
+    return *Prf / 2;
+  return Flow_Velocity_Mm_S(*Prf / 2, Settings, Loaded_Flow_Scales());
+}
+
+// Tells on stderr how far the map is, a few times a second, and the end.
+class TProgress_Line {
+public:
+  bool operator()(int64_t Done, int64_t Total) {
+    const auto Now = std::chrono::steady_clock::now();
+    if (Done < Total && Now - FLast < std::chrono::milliseconds(200))
+      return true;
+    FLast = Now;
+    std::fprintf(stderr, "\rrqmtool: map: %3d %% of %lld blocks", int(100 * Done / Total),
+                 static_cast<long long>(Total));
+    if (Done == Total)
+      std::fprintf(stderr, "\n");
+    return true;
+  }
+
+private:
+  std::chrono::steady_clock::time_point FLast{};
+};
+
+} // namespace
+
+int Run_Map(const TArgs& Args) {
+  TCommand_Line Line;
+  if (const auto End = Read_Command_Line(
+          "map", Args, With_Flow_Options({"--blocks=", "--range=", "--quiet", "--png=", "--csv="}),
+          1, Line))
+    return *End;
+  if (Line.Files.empty())
+    return Line.Usage("map needs FILE");
+  if (!Line.Has("--png") && !Line.Has("--csv"))
+    return Line.Usage("map needs --png OUT.png or --csv OUT.csv");
+  if (const std::string Problem = Output_Names_Problem(Line, {"--png", "--csv"}); !Problem.empty())
+    return Line.Usage(Problem);
+  long long First = 1, Last = 0;
+  if (Line.Has("--blocks") && !Parse_Blocks(Line.Value("--blocks"), First, Last))
+    return Line.Usage("--blocks takes the first and the last block as A:B");
+  TFlow_Settings Settings;
+  if (const auto End = Read_Flow_Settings(Line, Settings))
+    return *End;
+  std::optional<double> Range;
+  if (Line.Has("--range")) {
+    double V = 0;
+    if (!Parse_Decimal(Line.Value("--range"), V) || !(V > 0))
+      return Line.Usage("--range takes the colours' half span, a positive decimal number (Hz, or "
+                        "mm/s with --f0)");
+    Range = V;
+  }
+#if !TARNEL_MAP_PNG
+  if (Line.Has("--png")) {
+    std::fprintf(stderr, "rqmtool: map --png is not available: this rqmtool was built without "
+                         "Qt 6\n");
+    return 1;
+  }
+#endif
+
+  const std::string& Path = Line.Files[0];
+  if (!Load_Acquisition(Path))
+    return 1;
+  if (!Line.Has("--blocks"))
+    Last = Nb_Blocks;
+  if (!Blocks_In_Range(First, Last, Nb_Blocks) ||
+      !Outputs_Spare_Input(Line, {"--png", "--csv"}, Path))
+    return 1;
+  TMap_Look Look;
+  Look.Velocity = Settings.F0_Mhz > 0;
+  if (Line.Has("--png")) {
+    if (!Range)
+      Range = Default_Range(Settings, Look.Velocity);
+    if (!Range) {
+      std::fprintf(stderr, "rqmtool: the file gives no %s, so the map has no %s to draw\n",
+                   Prf_Hz() ? "sound speed" : "pulse repetition period",
+                   Look.Velocity ? "velocities" : "frequencies");
+      return 1;
+    }
+    Look.Range = *Range;
+    Look.Title = std::filesystem::path(Path).filename().string() + ": blocks " +
+                 std::to_string(First) + " to " + std::to_string(Last) + ", " +
+                 Flow_Settings_Text(Settings);
+  }
+
+  // The outputs first: a name that cannot be written is told before the work, and an
+  // interrupted run leaves nothing behind.
+  TOutput_Set Outputs;
+  TOutput_File* Csv = Line.Has("--csv") ? &Outputs.Add(Line.Value("--csv")) : nullptr;
+  [[maybe_unused]] TOutput_File* Png =
+      Line.Has("--png") ? &Outputs.Add(Line.Value("--png")) : nullptr;
+  TFlow_Map Map;
+  TFlow_Progress Progress;
+  if (!Line.Has("--quiet") && ::isatty(STDERR_FILENO))
+    Progress = TProgress_Line();
+  if (Get_Flow_Map(int32_t(First), int32_t(Last), Settings, Map, Progress) != Flow_Map_Done) {
+    std::fprintf(stderr, "rqmtool: blocks %lld to %lld do not hold their samples\n", First, Last);
+    return 1;
+  }
+  if (Csv != nullptr)
+    Write_Map_Csv(Map, *Csv);
+#if TARNEL_MAP_PNG
+  if (Png != nullptr)
+    Write_Map_Png(Map, Look, *Png);
+#endif
+  Outputs.Commit();
+  return 0;
+}

@@ -1,0 +1,45 @@
+// The flow map as a table: one row per cell.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Map.h"
+#include "data/Gate_Depth_Mm.h"
+#include "platform/system/Output_File.h"
+#include "platform/system/Text_Out.h"
+
+namespace {
+
+// ",V": the shortest text that reads back to V, whatever the user's locale; "," alone for NaN.
+void Add_Number(TText_Out& Text, double V) {
+  Text.Char(',');
+  if (!std::isnan(V))
+    Text.Shortest(V);
+}
+
+} // namespace
+
+void Write_Map_Csv(const TFlow_Map& Map, TOutput_File& Out) {
+  TText_Out Text(Out);
+  Text.Text("block_first,block_last,gate,depth_mm,power_db,coherence,doppler_hz,width_hz,"
+            "velocity_mm_s,valid\n");
+  // A gate's depth is the same in every column.
+  std::vector<double> Depths(size_t(Map.Nb_Gates));
+  for (int32_t G = 1; G <= Map.Nb_Gates; ++G)
+    Depths[size_t(G - 1)] = Gate_Depth_Mm(G).value_or(NAN);
+  for (size_t C = 0; C < Map.Columns.size(); ++C)
+    for (int32_t G = 1; G <= Map.Nb_Gates; ++G) {
+      const TFlow_Cell& Cell = Map.Cells[C * size_t(Map.Nb_Gates) + size_t(G - 1)];
+      Text.Integer(Map.Columns[C].Block_First);
+      Text.Char(',');
+      Text.Integer(Map.Columns[C].Block_Last);
+      Text.Char(',');
+      Text.Integer(G);
+      Add_Number(Text, Depths[size_t(G - 1)]);
+      for (double V :
+           {Cell.Power_Db, Cell.Coherence, Cell.Doppler_Hz, Cell.Width_Hz, Cell.Velocity_Mm_S})
+        Add_Number(Text, V);
+      Text.Text(Cell.Valid ? ",1\n" : ",0\n");
+    }
+  Text.Flush();
+}

@@ -1,0 +1,187 @@
+#include "Flow_Fixture.h"
+
+#include "analysis/Flow_Map.h"
+#include "analysis/Flow_Profile.h"
+
+namespace {
+
+class Flow_Known_Answers_Test : public Flow_Test {
+protected:
+  // The one estimate of a one-block, one-gate file.
+  TFlow_Estimate Estimate(const TFlow_Settings& S) {
+    TFlow_Profile Profile;
+    EXPECT_TRUE(Get_Flow_Profile(1, 1, S, Profile));
+    return Profile.Estimates.empty() ? TFlow_Estimate{} : Profile.Estimates[0];
+  }
+};
+
+double Rms_About(const std::vector<double>& X, double Centre) {
+  double S = 0;
+  for (double V : X)
+    S += (V - Centre) * (V - Centre);
+  return std::sqrt(S / double(X.size()));
+}
+
+} // namespace
+
+TEST_F(Flow_Known_Answers_Test, Stationary_Wall_Echo_Is_Removed_By_The_Mean) {
+  // 1000 Hz flow of amplitude 300 under a still wall echo 10 to 30 dB stronger, PRF 10 kHz, 64
+  // emissions. Without a filter the wall drags f_D towards 0; with one it is 1000 Hz within 2 %.
+  constexpr double Flow_Hz = 1000;
+  for (double Wall_Db : {10.0, 20.0, 30.0}) {
+    SCOPED_TRACE(testing::Message() << "wall " << Wall_Db << " dB");
+    const double Wall_Amplitude = 300 * std::pow(10, Wall_Db / 20);
+    ASSERT_EQ(Load_Signal({.Nprf = 64},
+                          [&](int32_t, int32_t E, int32_t) {
+                            return std::polar(Wall_Amplitude, 0.4) + Tone(300, Flow_Hz, 100, E);
+                          }),
+              0);
+    const TFlow_Estimate None = Estimate(Wall(Wall_None));
+    ASSERT_TRUE(None.Doppler_Hz);
+    EXPECT_LT(*None.Doppler_Hz, 0.5 * Flow_Hz) << "the wall biases an unfiltered estimate";
+    for (int32_t K : {0, 1, 2}) {
+      const TFlow_Estimate E = Estimate(Wall(K));
+      ASSERT_TRUE(E.Doppler_Hz) << Wall_Filter_Text(K);
+      EXPECT_NEAR(*E.Doppler_Hz, Flow_Hz, 0.02 * Flow_Hz) << Wall_Filter_Text(K);
+    }
+  }
+}
+
+TEST_F(Flow_Known_Answers_Test, Slowly_Moving_Wall_Needs_The_Polynomial) {
+  // A wall echo 30 dB above a 1000 Hz flow moving at 12 Hz, PRF 10 kHz, 64 emissions: its phase
+  // turns by 0.48 rad over the block, which the mean leaves; poly:2 takes it away. f_D within 2 %.
+  constexpr double Flow_Hz = 1000;
+  ASSERT_EQ(Load_Signal({.Nprf = 64, .Periode_us = 100},
+                        [](int32_t, int32_t E, int32_t) {
+                          return Tone(9500, 12, 100, E, 0.4) + Tone(300, Flow_Hz, 100, E);
+                        }),
+            0);
+  const TFlow_Estimate Mean = Estimate(Wall(0));
+  ASSERT_TRUE(Mean.Doppler_Hz);
+  EXPECT_GT(std::abs(*Mean.Doppler_Hz - Flow_Hz), 0.02 * Flow_Hz) << "the mean leaves the wall";
+  for (int32_t K : {2, 3, 4}) {
+    const TFlow_Estimate E = Estimate(Wall(K));
+    ASSERT_TRUE(E.Doppler_Hz) << Wall_Filter_Text(K);
+    EXPECT_NEAR(*E.Doppler_Hz, Flow_Hz, 0.02 * Flow_Hz) << Wall_Filter_Text(K);
+  }
+}
+
+TEST_F(Flow_Known_Answers_Test, Widths_Are_Never_Zero_And_Never_Past_The_Largest) {
+  // Gate 1 swells at its second emission, gate 2 has a single pulse (R1 = 0: the largest width,
+  // sqrt(2) / (2 pi T)), gates 3 to 18 carry flow in noise, gates 19 to 34 noise alone, gates 35
+  // to 50 a strong flow in faint noise (where |R1| / R0 passes 1 about every other time).
+  constexpr int32_t Periode = 100, Gates = 50;
+  const double Largest = std::sqrt(2.0) / (2 * Pi * Periode * 1e-6);
+  const TFlow_Shape Shape{.Nprf = 32, .Nb_Gates = Gates, .Nb_Blocks = 30};
+  ASSERT_EQ(Load_Signal(Shape,
+                        [](int32_t B, int32_t E, int32_t G) -> std::complex<double> {
+                          if (G == 1)
+                            return E == 2 ? 11000 : 10000;
+                          if (G == 2)
+                            return E == 1 ? 300 : 0;
+                          if (G <= 18)
+                            return Tone(2000, 1500, Periode, E) + 1000.0 * Noise(1, B, E, G);
+                          if (G <= 34)
+                            return 500.0 * Noise(2, B, E, G);
+                          return Tone(20000, 1500, Periode, E) + 20.0 * Noise(3, B, E, G);
+                        }),
+            0);
+  for (int32_t K : {Wall_None, 0, 2}) {
+    SCOPED_TRACE(Wall_Filter_Text(K));
+    TFlow_Map Map;
+    ASSERT_EQ(Get_Flow_Map(1, Shape.Nb_Blocks, Wall(K), Map), Flow_Map_Done);
+    for (size_t C = 0; C < Map.Columns.size(); ++C)
+      for (int32_t G = 1; G <= Gates; ++G) {
+        const TFlow_Estimate& E = Map.Cell(C, G);
+        ASSERT_TRUE(E.Width_Hz) << "block " << C + 1 << " gate " << G;
+        EXPECT_GT(*E.Width_Hz, 0) << "block " << C + 1 << " gate " << G;
+        EXPECT_LE(*E.Width_Hz, Largest) << "block " << C + 1 << " gate " << G;
+      }
+    if (K == Wall_None) {
+      EXPECT_DOUBLE_EQ(*Map.Cell(0, 2).Width_Hz, Largest);
+      EXPECT_FALSE(Map.Cell(0, 2).Phase_Rad);
+    }
+  }
+}
+
+TEST_F(Flow_Known_Answers_Test, Averaging_K_Blocks_Shrinks_The_Spread_By_Root_K) {
+  // 1000 Hz at about 7 dB signal to noise, 16 emissions: the spread of f_D about its mean
+  // falls as 1 / sqrt(K), within 15 %, over 640 blocks of 16 gates.
+  constexpr int32_t Periode = 100;
+  const TFlow_Shape Shape{.Nprf = 16, .Nb_Gates = 16, .Nb_Blocks = 640};
+  ASSERT_EQ(Load_Signal(Shape,
+                        [](int32_t B, int32_t E, int32_t G) {
+                          return Tone(1000, 1000, Periode, E, 0.1 * B) + 300.0 * Noise(5, B, E, G);
+                        }),
+            0);
+  std::vector<double> Spread;
+  for (int32_t K : {1, 4, 16}) {
+    TFlow_Settings S;
+    S.Average = K;
+    TFlow_Map Map;
+    ASSERT_EQ(Get_Flow_Map(1, Shape.Nb_Blocks, S, Map), Flow_Map_Done);
+    ASSERT_EQ(Map.Columns.size(), size_t(Shape.Nb_Blocks / K));
+    std::vector<double> F;
+    for (const TFlow_Estimate E : Map.Cells) {
+      ASSERT_TRUE(E.Doppler_Hz);
+      F.push_back(*E.Doppler_Hz);
+    }
+    Spread.push_back(Rms_About(F, 1000));
+  }
+  EXPECT_NEAR(Spread[0] / Spread[1], 2, 0.15 * 2);
+  EXPECT_NEAR(Spread[0] / Spread[2], 4, 0.15 * 4);
+}
+
+TEST_F(Flow_Known_Answers_Test, Gate_Average_Is_Centred_And_Clipped_At_The_Ends) {
+  // Gate g carries 100 g Hz at one amplitude, so the mean of R1 over gates g - h .. g + h turns
+  // by the mean of their phase steps: 100 g Hz inside, less of a window at the ends, within
+  // 0.1 Hz; the power stays 20 log10(10000) = 80 dB within 0.01 dB.
+  constexpr int32_t Periode = 100, Gates = 6;
+  ASSERT_EQ(Load_Signal({.Nprf = 64, .Nb_Gates = Gates},
+                        [](int32_t, int32_t E, int32_t G) {
+                          return Tone(10000, 100.0 * G, Periode, E, G);
+                        }),
+            0);
+  struct TCase {
+    int32_t Gate_Average;
+    double Expected[Gates];
+  };
+  for (const TCase& C :
+       {TCase{1, {100, 200, 300, 400, 500, 600}}, TCase{3, {150, 200, 300, 400, 500, 550}},
+        TCase{5, {200, 250, 300, 400, 450, 500}}, TCase{13, {350, 350, 350, 350, 350, 350}}}) {
+    SCOPED_TRACE(testing::Message() << "gate average " << C.Gate_Average);
+    TFlow_Settings S;
+    S.Gate_Average = C.Gate_Average;
+    TFlow_Profile Profile;
+    ASSERT_TRUE(Get_Flow_Profile(1, 1, S, Profile));
+    for (int32_t G = 1; G <= Gates; ++G) {
+      const TFlow_Estimate& E = Profile.Estimates[size_t(G - 1)];
+      ASSERT_TRUE(E.Doppler_Hz && E.Power_Db);
+      EXPECT_NEAR(*E.Doppler_Hz, C.Expected[G - 1], 0.1) << "gate " << G;
+      EXPECT_NEAR(*E.Power_Db, 80, 0.01) << "gate " << G << ": a mean, not a sum";
+    }
+  }
+}
+
+TEST_F(Flow_Known_Answers_Test, Pairs_Never_Span_Two_Blocks) {
+  // Every block starts the same 500 Hz tone at a phase of its own: a pair across two blocks
+  // would turn by another step and lower the coherence. Within 0.1 Hz, coherence above 0.9999,
+  // power 80 dB within 0.01 dB.
+  constexpr int32_t Periode = 100;
+  const TFlow_Shape Shape{.Nprf = 16, .Nb_Gates = 2, .Nb_Blocks = 12};
+  ASSERT_EQ(Load_Signal(Shape, [](int32_t B, int32_t E,
+                                  int32_t) { return Tone(10000, 500, Periode, E, 2.1 * B * B); }),
+            0);
+  for (int32_t K : {1, 5, 12}) {
+    TFlow_Settings S;
+    S.Average = K;
+    TFlow_Map Map;
+    ASSERT_EQ(Get_Flow_Map(1, Shape.Nb_Blocks, S, Map), Flow_Map_Done);
+    for (const TFlow_Estimate E : Map.Cells) {
+      ASSERT_TRUE(E.Doppler_Hz && E.Coherence && E.Power_Db) << "average " << K;
+      EXPECT_NEAR(*E.Doppler_Hz, 500, 0.1) << "average " << K;
+      EXPECT_NEAR(*E.Power_Db, 80, 0.01) << "average " << K;
+      EXPECT_GT(*E.Coherence, 0.9999) << "average " << K;
+    }
+  }
+}

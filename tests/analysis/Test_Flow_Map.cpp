@@ -1,0 +1,137 @@
+#include "Flow_Fixture.h"
+
+#include <stdexcept>
+#include <thread>
+
+#include "analysis/Flow_Map.h"
+#include "analysis/Flow_Profile.h"
+
+namespace {
+
+class Flow_Map_Test : public Flow_Test {
+protected:
+  static constexpr TFlow_Shape Shape{.Nprf = 24, .Nb_Gates = 9, .Nb_Blocks = 37};
+
+  void SetUp() override {
+    Flow_Test::SetUp();
+    ASSERT_EQ(Load_Signal(Shape,
+                          [](int32_t B, int32_t E, int32_t G) {
+                            return Tone(9000, 0.5 * B, 100, E, G) +
+                                   Tone(200.0 * G, 100.0 * G - 900, 100, E) +
+                                   150.0 * Noise(8, B, E, G);
+                          }),
+              0);
+  }
+
+  // Every setting away from its default.
+  static TFlow_Settings Busy_Settings() {
+    TFlow_Settings S;
+    S.Wall_Degree = 2;
+    S.Average = 5;
+    S.Gate_Average = 3;
+    S.F0_Mhz = 6;
+    S.Angle_Deg = 30;
+    S.Min_Power_Db = 52;
+    return S;
+  }
+};
+
+// Equal to the last bit, value by value.
+void Expect_Same(const TFlow_Estimate& A, const TFlow_Estimate& B) {
+  EXPECT_EQ(A.Power_Db, B.Power_Db);
+  EXPECT_EQ(A.Coherence, B.Coherence);
+  EXPECT_EQ(A.Phase_Rad, B.Phase_Rad);
+  EXPECT_EQ(A.Doppler_Hz, B.Doppler_Hz);
+  EXPECT_EQ(A.Width_Hz, B.Width_Hz);
+  EXPECT_EQ(A.Velocity_Mm_S, B.Velocity_Mm_S);
+  EXPECT_EQ(A.Valid, B.Valid);
+}
+
+} // namespace
+
+TEST_F(Flow_Map_Test, Cells_Are_The_Profiles_Of_Their_Blocks_Whatever_The_Threads) {
+  const TFlow_Settings S = Busy_Settings();
+  TFlow_Map One;
+  ASSERT_EQ(Get_Flow_Map(2, 37, S, One, {}, 1), Flow_Map_Done);
+  // Windows of 5 from block 2; the last one shorter.
+  ASSERT_EQ(One.Columns.size(), 8u);
+  EXPECT_EQ(One.Nb_Gates, Shape.Nb_Gates);
+  ASSERT_EQ(One.Cells.size(), 8u * Shape.Nb_Gates);
+  int32_t Nb_Valid = 0;
+  for (size_t C = 0; C < One.Columns.size(); ++C) {
+    const TFlow_Column& Column = One.Columns[C];
+    EXPECT_EQ(Column.Block_First, 2 + 5 * int32_t(C));
+    EXPECT_EQ(Column.Block_Last, C + 1 < One.Columns.size() ? Column.Block_First + 4 : 37);
+    TFlow_Profile Profile;
+    ASSERT_TRUE(Get_Flow_Profile(Column.Block_First, Column.Block_Last, S, Profile));
+    for (int32_t G = 1; G <= Shape.Nb_Gates; ++G) {
+      SCOPED_TRACE(testing::Message() << "column " << C << " gate " << G);
+      Expect_Same(One.Cell(C, G), Profile.Estimates[size_t(G - 1)]);
+      Nb_Valid += One.Cell(C, G).Valid;
+    }
+  }
+  EXPECT_GT(Nb_Valid, 0);
+  EXPECT_LT(Nb_Valid, int32_t(One.Cells.size())) << "the mask refuses some";
+  for (int32_t Threads : {2, 3, 8, 0}) {
+    SCOPED_TRACE(testing::Message() << Threads << " threads");
+    TFlow_Map Many;
+    ASSERT_EQ(Get_Flow_Map(2, 37, S, Many, {}, Threads), Flow_Map_Done);
+    ASSERT_EQ(Many.Cells.size(), One.Cells.size());
+    for (size_t K = 0; K < One.Cells.size(); ++K)
+      Expect_Same(Many.Cells[K], One.Cells[K]);
+  }
+}
+
+TEST_F(Flow_Map_Test, Progress_Is_Told_On_The_Calling_Thread_Up_To_The_Total) {
+  const std::thread::id Test_Thread = std::this_thread::get_id();
+  for (int32_t Threads : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << Threads << " threads");
+    std::vector<int64_t> Done;
+    TFlow_Settings S;
+    S.Average = 2;
+    TFlow_Map Map;
+    ASSERT_EQ(Get_Flow_Map(
+                  1, 37, S, Map,
+                  [&](int64_t D, int64_t Total) {
+                    EXPECT_EQ(Total, 37);
+                    EXPECT_EQ(std::this_thread::get_id(), Test_Thread);
+                    Done.push_back(D);
+                    return true;
+                  },
+                  Threads),
+              Flow_Map_Done);
+    ASSERT_FALSE(Done.empty());
+    EXPECT_TRUE(std::is_sorted(Done.begin(), Done.end()));
+    EXPECT_EQ(std::adjacent_find(Done.begin(), Done.end()), Done.end())
+        << "each call tells of new blocks";
+    EXPECT_EQ(Done.back(), 37);
+    EXPECT_EQ(Map.Columns.size(), 19u);
+  }
+}
+
+TEST_F(Flow_Map_Test, A_Stop_Or_An_Exception_Leaves_No_Map) {
+  for (int32_t Threads : {1, 2, 4}) {
+    SCOPED_TRACE(testing::Message() << Threads << " threads");
+    TFlow_Map Map;
+    Map.Cells.resize(5);
+    int32_t Calls = 0;
+    EXPECT_EQ(Get_Flow_Map(
+                  1, 37, {}, Map, [&](int64_t, int64_t) { return ++Calls > 1; }, Threads),
+              Flow_Map_Stopped);
+    EXPECT_EQ(Calls, 1) << "no call after the stop";
+    EXPECT_TRUE(Map.Cells.empty() && Map.Columns.empty());
+    // A stop at the very end is a stop too.
+    EXPECT_EQ(Get_Flow_Map(
+                  1, 37, {}, Map, [](int64_t D, int64_t T) { return D < T; }, Threads),
+              Flow_Map_Stopped);
+    EXPECT_TRUE(Map.Cells.empty());
+    EXPECT_THROW(Get_Flow_Map(
+                     1, 37, {}, Map,
+                     [](int64_t, int64_t) -> bool { throw std::runtime_error("stop"); }, Threads),
+                 std::runtime_error);
+    EXPECT_TRUE(Map.Cells.empty());
+    // And the next map runs whole.
+    EXPECT_EQ(Get_Flow_Map(1, 37, {}, Map, {}, Threads), Flow_Map_Done);
+    EXPECT_EQ(Map.Cells.size(), 37u * Shape.Nb_Gates);
+  }
+}

@@ -1,0 +1,121 @@
+#include "Flow_Fixture.h"
+
+#include <limits>
+
+#include "analysis/Flow_Map.h"
+#include "analysis/Flow_Profile.h"
+
+namespace {
+
+class Flow_Settings_Test : public Flow_Test {};
+
+constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+TEST_F(Flow_Settings_Test, Wall_Filter_Text_Reads_And_Prints_Back) {
+  struct TCase {
+    const char* Text;
+    int32_t Degree;
+    const char* Printed;
+  };
+  for (const TCase& C :
+       {TCase{"none", Wall_None, "none"}, TCase{"mean", 0, "mean"}, TCase{"poly:0", 0, "mean"},
+        TCase{"poly:1", 1, "poly:1"}, TCase{"poly:2", 2, "poly:2"}, TCase{"poly:4", 4, "poly:4"}}) {
+    SCOPED_TRACE(C.Text);
+    int32_t Degree = 99;
+    ASSERT_TRUE(Parse_Wall_Filter(C.Text, Degree));
+    EXPECT_EQ(Degree, C.Degree);
+    EXPECT_EQ(Wall_Filter_Text(Degree), C.Printed);
+    EXPECT_TRUE(Parse_Wall_Filter(Wall_Filter_Text(Degree), Degree));
+    EXPECT_EQ(Degree, C.Degree);
+  }
+  for (const char* Text : {"", "None", "MEAN", "poly", "poly:", "poly:5", "poly:9", "poly:-1",
+                           "poly:+2", "poly:02", "poly:10", "poly: 2", " poly:2", "poly:2 ",
+                           "poly2", "poly:x", "mean ", "nonez", "poly:2\n"}) {
+    int32_t Degree = 99;
+    EXPECT_FALSE(Parse_Wall_Filter(Text, Degree)) << '"' << Text << '"';
+    EXPECT_EQ(Degree, 99) << '"' << Text << '"';
+  }
+  const std::string_view With_Nul("poly:2\0", 7);
+  int32_t Degree = 99;
+  EXPECT_FALSE(Parse_Wall_Filter(With_Nul, Degree));
+}
+
+TEST_F(Flow_Settings_Test, Settings_Out_Of_Range_Are_Refused_By_Every_Entry) {
+  ASSERT_EQ(Load_Signal({.Nprf = 8, .Nb_Gates = 3, .Nb_Blocks = 4},
+                        [](int32_t, int32_t E, int32_t) { return Tone(1000, 500, 100, E); }),
+            0);
+  struct TCase {
+    const char* Name;
+    std::function<void(TFlow_Settings&)> Change;
+    bool Good;
+  };
+  const TCase Cases[] = {
+      {"defaults", [](TFlow_Settings&) {}, true},
+      {"poly:4", [](TFlow_Settings& S) { S.Wall_Degree = 4; }, true},
+      {"poly:5", [](TFlow_Settings& S) { S.Wall_Degree = 5; }, false},
+      {"degree -2", [](TFlow_Settings& S) { S.Wall_Degree = -2; }, false},
+      {"average 0", [](TFlow_Settings& S) { S.Average = 0; }, false},
+      {"average -3", [](TFlow_Settings& S) { S.Average = -3; }, false},
+      {"average past the blocks", [](TFlow_Settings& S) { S.Average = 1000; }, true},
+      {"gate average 2", [](TFlow_Settings& S) { S.Gate_Average = 2; }, false},
+      {"gate average 0", [](TFlow_Settings& S) { S.Gate_Average = 0; }, false},
+      {"gate average -1", [](TFlow_Settings& S) { S.Gate_Average = -1; }, false},
+      {"gate average past the gates", [](TFlow_Settings& S) { S.Gate_Average = 99; }, true},
+      {"f0 negative", [](TFlow_Settings& S) { S.F0_Mhz = -5; }, false},
+      {"f0 NaN", [](TFlow_Settings& S) { S.F0_Mhz = Nan; }, false},
+      {"f0 infinite", [](TFlow_Settings& S) { S.F0_Mhz = Inf; }, false},
+      {"angle 89", [](TFlow_Settings& S) { S.Angle_Deg = 89; }, true},
+      {"angle 89.5", [](TFlow_Settings& S) { S.Angle_Deg = 89.5; }, false},
+      {"angle 90", [](TFlow_Settings& S) { S.Angle_Deg = 90; }, false},
+      {"angle -1", [](TFlow_Settings& S) { S.Angle_Deg = -1; }, false},
+      {"angle NaN", [](TFlow_Settings& S) { S.Angle_Deg = Nan; }, false},
+      {"min power NaN", [](TFlow_Settings& S) { S.Min_Power_Db = Nan; }, false},
+      {"min power -200", [](TFlow_Settings& S) { S.Min_Power_Db = -200; }, true},
+      {"min coherence 0", [](TFlow_Settings& S) { S.Min_Coherence = 0; }, false},
+      {"min coherence 1", [](TFlow_Settings& S) { S.Min_Coherence = 1; }, true},
+      {"min coherence 1.01", [](TFlow_Settings& S) { S.Min_Coherence = 1.01; }, false},
+      {"min coherence NaN", [](TFlow_Settings& S) { S.Min_Coherence = Nan; }, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TFlow_Settings S;
+    C.Change(S);
+    EXPECT_EQ(Flow_Settings_Fault(S).empty(), C.Good) << Flow_Settings_Fault(S);
+    TFlow_Profile Profile;
+    EXPECT_EQ(Get_Flow_Profile(1, 4, S, Profile), C.Good);
+    EXPECT_EQ(Profile.Estimates.size(), C.Good ? 3u : 0u);
+    TFlow_Map Map;
+    EXPECT_EQ(Get_Flow_Map(1, 4, S, Map), C.Good ? Flow_Map_Done : Flow_Map_Refused);
+    EXPECT_EQ(Map.Cells.empty(), !C.Good);
+  }
+}
+
+TEST_F(Flow_Settings_Test, Blocks_Outside_The_File_Are_Refused) {
+  ASSERT_EQ(Load_Signal({.Nprf = 4, .Nb_Gates = 3, .Nb_Blocks = 5},
+                        [](int32_t, int32_t E, int32_t) { return Tone(1000, 500, 100, E); }),
+            0);
+  struct TCase {
+    int32_t First, Last;
+  };
+  for (const TCase& C : {TCase{0, 5}, TCase{1, 6}, TCase{4, 3}, TCase{-1, 2},
+                         TCase{INT32_MIN, INT32_MAX}, TCase{6, 6}}) {
+    SCOPED_TRACE(testing::Message() << C.First << ":" << C.Last);
+    TFlow_Profile Profile;
+    Profile.Estimates.resize(3);
+    EXPECT_FALSE(Get_Flow_Profile(C.First, C.Last, {}, Profile));
+    EXPECT_TRUE(Profile.Estimates.empty());
+    TFlow_Map Map;
+    Map.Cells.resize(3);
+    EXPECT_EQ(Get_Flow_Map(C.First, C.Last, {}, Map), Flow_Map_Refused);
+    EXPECT_TRUE(Map.Cells.empty() && Map.Columns.empty());
+  }
+  // Counts that no longer fit the loaded profiles must not lead the analysis outside them.
+  Acqui_IQ_Nprf = 5;
+  TFlow_Profile Profile;
+  EXPECT_FALSE(Get_Flow_Profile(1, 1, {}, Profile));
+  Reset_Shared_State();
+  EXPECT_FALSE(Get_Flow_Profile(1, 1, {}, Profile)) << "no file loaded";
+}

@@ -1,0 +1,363 @@
+// The map view's painting: the cells in the colours of their values, the axes' ticks and labels
+// where they belong, the colour bar, the texts, an empty matrix and a resized control.
+#include "Test_Map_View_Fixture.h"
+
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+
+namespace {
+
+TEST_F(Map_View_Test, Each_Cell_Is_A_Rectangle_Of_The_Colour_Of_Its_Value) {
+  // Column after column: -Range and 0, +Range and no value, beyond both ends.
+  Set({{-10, 0}, {10, NaN}, {25, -40}});
+  Settle();
+  Save_For_Review(Map, "map_view_3x2");
+  EXPECT_EQ(Map->Nb_Columns(), 3);
+  EXPECT_EQ(Map->Nb_Rows(), 2);
+  EXPECT_TRUE(Cell_Is(0, 0, clBlue));
+  EXPECT_TRUE(Cell_Is(0, 1, clWhite));
+  EXPECT_TRUE(Cell_Is(1, 0, clRed));
+  EXPECT_TRUE(Cell_Is(1, 1, No_Value));
+  EXPECT_TRUE(Cell_Is(2, 0, clRed));
+  EXPECT_TRUE(Cell_Is(2, 1, clBlue));
+  // The cells fill the plotting area to its edges, inside a frame in the axes' colour.
+  const TRect Plot = Map->Plot_Rect();
+  EXPECT_EQ(At(Plot.Left, Plot.Top), clBlue);
+  EXPECT_EQ(At(Plot.Right - 1, Plot.Bottom - 1), clBlue);
+  EXPECT_EQ(At(Plot.Right - 1, Plot.Top), clRed);
+  for (int Y = Plot.Top - 1; Y <= Plot.Bottom; ++Y) {
+    ASSERT_EQ(At(Plot.Left - 1, Y), clBlack) << Y;
+    ASSERT_EQ(At(Plot.Right, Y), clBlack) << Y;
+  }
+  for (int X = Plot.Left - 1; X <= Plot.Right; ++X) {
+    ASSERT_EQ(At(X, Plot.Top - 1), clBlack) << X;
+    ASSERT_EQ(At(X, Plot.Bottom), clBlack) << X;
+  }
+  EXPECT_EQ(At(Plot.Left - 2, Plot.Top + 3), clWhite);
+}
+
+struct TScale_Case {
+  const char* Name;
+  float Value;
+  TColor Color;
+};
+
+void PrintTo(const TScale_Case& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
+class Map_Scale_Test : public Map_View_Test, public ::testing::WithParamInterface<TScale_Case> {};
+
+TEST_P(Map_Scale_Test, A_Value_Takes_The_Nearest_Entry_And_Values_Beyond_The_Range_Its_Ends) {
+  const TScale_Case& Case = GetParam();
+  // Beside a cell of each end, so that the value alone decides.
+  Set({{-10}, {Case.Value}, {10}});
+  Settle();
+  EXPECT_EQ(Map->Color_Of(Case.Value), Case.Color);
+  EXPECT_TRUE(Cell_Is(1, 0, Case.Color));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Map_View, Map_Scale_Test,
+    ::testing::Values(
+        TScale_Case{"Minus_Range", -10, clBlue}, TScale_Case{"Nearer_Minus_Half", -6, clAqua},
+        TScale_Case{"Nearer_Zero", -2.4f, clWhite}, TScale_Case{"Zero", 0, clWhite},
+        TScale_Case{"Nearer_Half", 4, clYellow}, TScale_Case{"Plus_Range", 10, clRed},
+        TScale_Case{"Far_Above", 1000, clRed}, TScale_Case{"Far_Below", -1e30f, clBlue},
+        TScale_Case{"Plus_Infinity", std::numeric_limits<float>::infinity(), clRed},
+        TScale_Case{"Minus_Infinity", -std::numeric_limits<float>::infinity(), clBlue},
+        TScale_Case{"No_Value", NaN, No_Value}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(Map_View_Test, The_Scale_Properties_Recolour_The_Cells_And_Repaint_Only_On_A_Change) {
+  Set({{5, NaN, -5}});
+  Settle();
+  EXPECT_TRUE(Cell_Is(0, 0, clYellow));
+  // The same values again: nothing to paint.
+  Map->Set_Range(10);
+  Map->Set_No_Value_Color(No_Value);
+  Map->Set_Color_Table(std::vector<TColor>(std::begin(Scale_Colors), std::end(Scale_Colors)));
+  Application->ProcessMessages();
+  const int Paints = Map->Paints;
+  Application->ProcessMessages();
+  EXPECT_EQ(Map->Paints, Paints);
+
+  Map->Set_Range(5);
+  Settle();
+  EXPECT_TRUE(Cell_Is(0, 0, clRed));
+  EXPECT_TRUE(Cell_Is(0, 2, clBlue));
+  Map->Set_No_Value_Color(clPurple);
+  Settle();
+  EXPECT_TRUE(Cell_Is(0, 1, clPurple));
+  // A scale given as a function is sampled over [-1, 1].
+  Map->Set_Color_Scale([](double Position) { return Position < 0 ? clNavy : clMaroon; }, 2);
+  Settle();
+  EXPECT_EQ(Map->Color_Table(), (std::vector<TColor>{clNavy, clMaroon}));
+  EXPECT_TRUE(Cell_Is(0, 0, clMaroon));
+  EXPECT_TRUE(Cell_Is(0, 2, clNavy));
+  // An empty table stands for the default one, blue through white to red.
+  Map->Set_Color_Table({});
+  Settle();
+  EXPECT_EQ(Map->Color_Table(), TMap_View::Default_Color_Table());
+  EXPECT_EQ(Map->Color_Of(-5), clBlue);
+  EXPECT_EQ(Map->Color_Of(0), clWhite);
+  EXPECT_EQ(Map->Color_Of(5), clRed);
+}
+
+TEST_F(Map_View_Test, The_Axes_Are_Labelled_At_Their_Ticks) {
+  Map->SetBounds(20, 20, 700, 450);
+  Map->Set_Title("Velocity map");
+  Map->Set_Column_Caption("Block");
+  Map->Set_Row_Caption("Depth (mm)");
+  Map->Set_Color_Bar_Caption("mm/s");
+  // 101 blocks from 0 to 100; 40 gates 0.5 mm apart from 2 mm.
+  std::vector<std::vector<float>> Columns(101, std::vector<float>(40, 0));
+  std::vector<double> Blocks;
+  std::vector<double> Depths;
+  for (int C = 0; C <= 100; ++C)
+    Blocks.push_back(C);
+  for (int R = 0; R < 40; ++R)
+    Depths.push_back(2 + 0.5 * R);
+  Set(Columns);
+  Map->Set_Column_Labels(Blocks, Blocks);
+  Map->Set_Row_Values(Depths);
+  Settle();
+  Save_For_Review(Map, "map_view_axes");
+  const TRect Plot = Map->Plot_Rect();
+  const int Fh = Map->Font_Height();
+  const int Half_Tic = Map->Ht_Tic() / 2;
+  EXPECT_EQ(Fh, 18);
+  // Blocks every 20, at the middle of their columns, starting at their ticks.
+  for (int Block = 0; Block <= 100; Block += 20) {
+    SCOPED_TRACE(Block);
+    const int X = X_Of(Block + 0.5);
+    EXPECT_EQ(At(X, Plot.Bottom + 1), clBlack);
+    EXPECT_EQ(At(X, Plot.Bottom + Half_Tic), clBlack);
+    EXPECT_TRUE(Text_At(X, Map->Labels_Top(), std::to_string(Block)));
+  }
+  // Depths from 1.75 to 21.75 mm at the cells' edges: every 3 mm, ending a tick's length before
+  // the cells and centred on their ticks.
+  for (int Depth = 3; Depth <= 21; Depth += 3) {
+    SCOPED_TRACE(Depth);
+    const int Y = Y_Of((Depth - 1.75) / 0.5);
+    const std::string Label = std::to_string(Depth);
+    EXPECT_EQ(At(Plot.Left - 2, Y), clBlack);
+    EXPECT_TRUE(Text_At(Plot.Left - Map->Ht_Tic() - Text_Width(Label), Y - Fh / 2, Label));
+  }
+  // The bar: +10 at its top down to -10 at its bottom, labels every 3 on its right.
+  const TRect Bar = Map->Bar_Rect();
+  EXPECT_GT(Bar.Left, Plot.Right);
+  EXPECT_EQ(Bar.Top, Plot.Top);
+  EXPECT_EQ(Bar.Bottom, Plot.Bottom);
+  EXPECT_LT(Bar.Right, Map->Width());
+  EXPECT_EQ(At(Bar.Left, Bar.Top), clRed);
+  EXPECT_EQ(At(Bar.Left, Bar.Bottom - 1), clBlue);
+  EXPECT_EQ(At(Bar.Left, (Bar.Top + Bar.Bottom) / 2), clWhite);
+  for (int Value = -9; Value <= 9; Value += 3) {
+    SCOPED_TRACE(Value);
+    const int Y = Bar.Top + static_cast<int>(std::floor((10.0 - Value) * Bar.Height() / 20));
+    EXPECT_EQ(At(Bar.Right + 1, Y), clBlack);
+    EXPECT_TRUE(Text_At(Bar.Right + Map->Ht_Tic(), Y - Fh / 2, std::to_string(Value)));
+  }
+  // The title in the middle of the top line, the rows' caption at its start, the bar's over the
+  // bar, the columns' under the labels ending with the cells.
+  EXPECT_TRUE(Text_At(Map->Width() / 2 - Text_Width("Velocity map") / 2, 0, "Velocity map"));
+  EXPECT_TRUE(Text_At(0, 0, "Depth (mm)"));
+  EXPECT_TRUE(Text_At(Bar.Left, 0, "mm/s"));
+  EXPECT_TRUE(Text_At(Plot.Right - Text_Width("Block"), Map->Labels_Top() + Fh, "Block"));
+}
+
+struct TTick_Case {
+  const char* Name;
+  std::vector<double> First;
+  std::vector<double> Last;
+  // Labels expected and their places in cells from the first column's leading edge.
+  std::vector<std::pair<std::string, double>> Ticks;
+};
+
+void PrintTo(const TTick_Case& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
+class Map_Tick_Test : public Map_View_Test, public ::testing::WithParamInterface<TTick_Case> {};
+
+TEST_P(Map_Tick_Test, Column_Ticks_Lie_Where_The_Labels_Of_The_Columns_Put_Them) {
+  const TTick_Case& Case = GetParam();
+  Set(std::vector<std::vector<float>>(Case.First.size(), std::vector<float>{0, 1}));
+  Map->Set_Column_Labels(Case.First, Case.Last);
+  Settle();
+  const TRect Plot = Map->Plot_Rect();
+  for (const auto& [Label, Place] : Case.Ticks) {
+    SCOPED_TRACE(Label);
+    // The tick within a pixel of its place (the place is computed in floating point), its label
+    // starting there.
+    int X = X_Of(Place);
+    if (At(X, Plot.Bottom + 1) != clBlack)
+      X += At(X - 1, Plot.Bottom + 1) == clBlack ? -1 : 1;
+    EXPECT_EQ(At(X, Plot.Bottom + 1), clBlack);
+    EXPECT_TRUE(Text_At(X, Map->Labels_Top(), Label));
+  }
+  // No other tick.
+  int Ticks = 0;
+  for (int X = Plot.Left; X < Plot.Right; ++X)
+    Ticks += At(X, Plot.Bottom + 1) == clBlack;
+  EXPECT_EQ(Ticks, static_cast<int>(Case.Ticks.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Map_View, Map_Tick_Test,
+    ::testing::Values(
+        // Three blocks: whole labels, no tick between two blocks.
+        TTick_Case{
+            "Single_Blocks", {10, 11, 12}, {10, 11, 12}, {{"10", 0.5}, {"11", 1.5}, {"12", 2.5}}},
+        // Blocks 1-4, 5-8, 9-12 run from 0.5 to 12.5: a tick every 2 blocks.
+        TTick_Case{
+            "Groups_Of_Four_Blocks",
+            {1, 5, 9},
+            {4, 8, 12},
+            {{"2", 0.375}, {"4", 0.875}, {"6", 1.375}, {"8", 1.875}, {"10", 2.375}, {"12", 2.875}}},
+        // Times in seconds: decimals as the step needs them.
+        TTick_Case{"Seconds",
+                   {0, 0.1, 0.2, 0.3},
+                   {0.05, 0.15, 0.25, 0.35},
+                   {{"0.0", 0.25}, {"0.1", 1.25}, {"0.2", 2.25}, {"0.3", 3.25}}},
+        // Labels that do not fit the columns: the columns are numbered from 1.
+        TTick_Case{"Numbers", {7, 8}, {}, {{"1", 0.5}, {"2", 1.5}}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(Map_View_Test, An_Empty_Matrix_Draws_The_Frame_Around_An_Empty_Plot) {
+  Set({{-10, 10}, {0, 5}});
+  Settle();
+  for (const auto& [Columns, Rows] : {std::pair{0, 0}, std::pair{0, 4}, std::pair{3, 0}}) {
+    SCOPED_TRACE(std::to_string(Columns) + " x " + std::to_string(Rows));
+    Map->Set_Matrix(Columns, Rows, {});
+    Settle();
+    Save_For_Review(Map, "map_view_empty_" + std::to_string(Columns) + "x" + std::to_string(Rows));
+    EXPECT_EQ(Map->Nb_Shown_Columns(), Columns);
+    EXPECT_EQ(Map->Nb_Shown_Rows(), Rows);
+    const TRect Plot = Map->Plot_Rect();
+    ASSERT_GT(Plot.Width(), 0);
+    ASSERT_GT(Plot.Height(), 0);
+    EXPECT_EQ(At(Plot.Left - 1, Plot.Top - 1), clBlack);
+    EXPECT_EQ(At(Plot.Right, Plot.Bottom), clBlack);
+    // Inside only the ground; outside neither ticks nor labels on the axes.
+    int Marks = 0;
+    for (int Y = Plot.Top; Y < Plot.Bottom; ++Y)
+      for (int X = Plot.Left; X < Plot.Right; ++X)
+        Marks += At(X, Y) != clWhite;
+    for (int Y = Plot.Bottom + 1; Y < Map->Height(); ++Y)
+      for (int X = 0; X < Map->Width(); ++X)
+        Marks += At(X, Y) != clWhite;
+    for (int Y = 0; Y < Map->Height(); ++Y)
+      for (int X = 0; X < Plot.Left - 1; ++X)
+        Marks += At(X, Y) != clWhite;
+    EXPECT_EQ(Marks, 0);
+    // The bar keeps its scale.
+    EXPECT_EQ(At(Map->Bar_Rect().Left, Map->Bar_Rect().Top), clRed);
+    // The mouse finds no cell there.
+    QTest::mouseMove(Map, QPoint(Plot.Left + 20, Plot.Top + 20));
+    QTest::mouseClick(Map, Qt::LeftButton, {}, QPoint(Plot.Left + 20, Plot.Top + 20));
+    EXPECT_EQ(Map->Read_Out(), "");
+    EXPECT_TRUE(Clicks.empty());
+  }
+}
+
+TEST_F(Map_View_Test, A_Matrix_Of_The_Wrong_Size_Is_Refused_And_Changes_Nothing) {
+  Set({{1, 2}, {3, 4}});
+  const std::vector<float> Five(5, 0.0f);
+  EXPECT_THROW(Map->Set_Matrix(2, 2, Five), std::invalid_argument);
+  EXPECT_THROW(Map->Set_Matrix(-1, 0, {}), std::invalid_argument);
+  EXPECT_EQ(Map->Nb_Columns(), 2);
+  EXPECT_EQ(Map->Value(1, 0), 3);
+  EXPECT_TRUE(std::isnan(Map->Value(2, 0)));
+}
+
+struct TSize_Case {
+  int Width;
+  int Height;
+};
+
+void PrintTo(const TSize_Case& Case, std::ostream* Out) {
+  *Out << Case.Width << " x " << Case.Height;
+}
+
+class Map_Resize_Test : public Map_View_Test, public ::testing::WithParamInterface<TSize_Case> {};
+
+TEST_P(Map_Resize_Test, A_Resized_Map_Fits_Its_New_Size) {
+  const TSize_Case& Case = GetParam();
+  Set({{-10, 0}, {10, NaN}, {25, -40}});
+  Settle();
+  Map->SetBounds(20, 20, Case.Width, Case.Height);
+  Settle();
+  Save_For_Review(Map,
+                  "map_view_" + std::to_string(Case.Width) + "x" + std::to_string(Case.Height));
+  const TRect Plot = Map->Plot_Rect();
+  const TRect Bar = Map->Bar_Rect();
+  EXPECT_GE(Plot.Left - 1, 0);
+  EXPECT_GE(Plot.Top - 1, 0);
+  if (Plot.Width() > 0 && Plot.Height() > 0) {
+    EXPECT_LT(Bar.Right, Case.Width);
+    EXPECT_LE(Map->Read_Out_Top() + Map->Font_Height(), Case.Height);
+  }
+  // Room left for the cells, big enough to see them all.
+  if (Case.Width >= 300) {
+    EXPECT_GT(Plot.Width(), Case.Width / 2);
+    EXPECT_GT(Plot.Height(), Case.Height / 3);
+    EXPECT_TRUE(Cell_Is(0, 0, clBlue));
+    EXPECT_TRUE(Cell_Is(1, 1, No_Value));
+    EXPECT_TRUE(Cell_Is(2, 1, clBlue));
+    EXPECT_EQ(At(Plot.Right - 1, Plot.Bottom - 1), clBlue);
+    EXPECT_EQ(At(Plot.Right, Plot.Bottom), clBlack);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Map_View, Map_Resize_Test,
+                         ::testing::Values(TSize_Case{1200, 700}, TSize_Case{500, 300},
+                                           TSize_Case{300, 200}, TSize_Case{120, 90},
+                                           TSize_Case{40, 30}),
+                         [](const auto& Info) {
+                           return std::to_string(Info.param.Width) + "x" +
+                                  std::to_string(Info.param.Height);
+                         });
+
+TEST_F(Map_View_Test, A_Large_Matrix_Shows_At_Each_Pixel_The_Cell_The_Mouse_Finds_There) {
+  Map->SetBounds(20, 20, 1200, 700);
+  constexpr int32_t Nb_Columns = 10000;
+  constexpr int32_t Nb_Rows = 256;
+  std::vector<float> Values(static_cast<size_t>(Nb_Columns) * Nb_Rows);
+  for (int32_t C = 0; C < Nb_Columns; ++C)
+    for (int32_t R = 0; R < Nb_Rows; ++R)
+      Values[static_cast<size_t>(C) * Nb_Rows + R] =
+          (C * 7 + R * 3) % 5 == 0 ? NaN : static_cast<float>((C * 13 + R * 5) % 21 - 10);
+  Map->Set_Matrix(Nb_Columns, Nb_Rows, Values);
+  Settle();
+  Save_For_Review(Map, "map_view_10000x256");
+  const TRect Plot = Map->Plot_Rect();
+  for (int Y = Plot.Top; Y < Plot.Bottom; Y += 7)
+    for (int X = Plot.Left; X < Plot.Right; X += 5) {
+      const int32_t Column = Map->Column_At(X);
+      const int32_t Row = Map->Row_At(Y);
+      ASSERT_GE(Column, 0);
+      ASSERT_LT(Column, Nb_Columns);
+      ASSERT_GE(Row, 0);
+      ASSERT_LT(Row, Nb_Rows);
+      ASSERT_EQ(At(X, Y), Map->Color_Of(Map->Value(Column, Row))) << X << ", " << Y;
+    }
+  // Spread evenly: each pixel column shows a column that its share of the matrix overlaps, each
+  // row of pixels a row that its share overlaps.
+  for (int X = Plot.Left; X < Plot.Right; ++X) {
+    const int64_t Offset = X - Plot.Left;
+    const int64_t Column = Map->Column_At(X);
+    ASSERT_LT(Offset * Nb_Columns, (Column + 1) * Plot.Width()) << X;
+    ASSERT_LT(Column * Plot.Width(), (Offset + 1) * Nb_Columns) << X;
+  }
+  for (int Y = Plot.Top; Y < Plot.Bottom; ++Y) {
+    const int64_t Offset = Y - Plot.Top;
+    const int64_t Row = Map->Row_At(Y);
+    ASSERT_LT(Offset * Nb_Rows, (Row + 1) * Plot.Height()) << Y;
+    ASSERT_LT(Row * Plot.Height(), (Offset + 1) * Nb_Rows) << Y;
+  }
+}
+
+} // namespace
