@@ -7,7 +7,7 @@ TARNEL_PACKAGES=(
   cmake g++ make pkg-config qt6-base-dev libfftw3-dev libhdf5-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-wine fonts-liberation
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxtst-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxtst-dev openbox
   desktop-file-utils shared-mime-info libxml2-utils
   # HDF5 files read back as their users read them; the batch example's Dask
   hdf5-tools python3-h5py python3-numpy python3-dask python3-distributed

@@ -1,10 +1,11 @@
 #include "controls/Kw_Value_Button_V2.h"
 
-#include "platform/gui/Keys.h"
 #include "platform/system/Text_Format.h"
 
 TKw_Edit::TKw_Edit(QWidget* AOwner) : TEdit(AOwner) {
   Set_AutoSelect(true);
+  // A number is replaced far more often than edited: typing after a click replaces it.
+  Set_Click_Selects(true);
 }
 
 TKw_Edit::~TKw_Edit() = default;
@@ -16,9 +17,10 @@ void TKw_Edit::Set_Disabled(bool Value) {
 }
 
 void TKw_Edit::WMChar(char32_t& Key) {
+  // Control characters are the field's own editing keys (Ctrl+A selects all, Ctrl+C copies, ...).
   const bool Allowed = (Key >= U'0' && Key <= U'9') || Key == U'+' || Key == U'-' ||
                        Key == static_cast<unsigned char>(Locale_Decimal_Separator()) ||
-                       Key == U'E' || Key == U'e' || Key == Char_Back || Key == Char_Return;
+                       Key == U'E' || Key == U'e' || Key < U' ';
   if (FDisabled || !Allowed) {
     Key = 0;
     return;

@@ -5,6 +5,7 @@
 #include "platform/gui/Edit.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Keys.h"
+#include "platform/gui/Message_Box.h"
 #include "platform/system/Files.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Paths.h"
@@ -81,12 +82,26 @@ void TNew_Dir_Entry::NewDirValueKeyPress(TObject* Sender, char32_t& Key) {
   (void)Sender;
   if (Key == VK_RETURN) {
     const std::string Name = FName_Field->Text();
+    // A name that cannot be a folder anywhere is said so, and the field waits for another.
+    const std::string Fault = Folder_Name_Fault(Name);
+    if (!Fault.empty()) {
+      Key = 0;
+      ShowMessage(Fault);
+      if (FName_Field) {
+        FName_Field->SetFocus();
+        FName_Field->SelectAll();
+      }
+      return;
+    }
     const std::string S = Leave_New_Folder();
-    // A name that cannot be a folder here ends the flow as Escape does; an existing folder of
-    // that name is opened.
-    const bool Made = Make_Folder(S, Name);
+    // A folder the file system refuses ends the flow as Escape does, said so; an existing
+    // folder of that name is opened.
+    std::string Why;
+    const bool Made = Make_Folder(S, Name, &Why);
     Hide();
     FList->Set_Directory(Made ? Join(S, Name) : S);
+    if (!Made)
+      ShowMessage(Why);
   } else if (Key == VK_ESCAPE) {
     Abandon();
   }

@@ -1,7 +1,8 @@
 // The new-folder entry of a directory list, as the file panels offer it: a "New Folder" is made
 // at once in the selected directory and shown with a picture and a name field over its line;
 // Enter gives it the typed name, Escape or the loss of the focus takes it back. Only an empty
-// "New Folder" is ever removed, and a name that cannot be a folder makes nothing.
+// "New Folder" is ever removed; a name that cannot be a folder makes nothing, and a message box
+// says why.
 #pragma once
 
 #include "platform/gui/Colors.h"
@@ -40,7 +41,8 @@ public:
   void Hide();
 
 private:
-  // Enter names the folder, Escape takes it back; both keys go on to the field.
+  // Enter names the folder, Escape takes it back; both keys go on to the field. Enter on a name
+  // that cannot be a folder tells why and leaves the field open.
   void NewDirValueKeyPress(TObject* Sender, char32_t& Key);
   // A folder still waiting for its name when the field loses the focus is taken back.
   void NewDirValueExit(TObject* Sender);

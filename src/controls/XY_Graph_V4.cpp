@@ -90,7 +90,7 @@ void TXY_Graph_V4::Erase_Curves(int32_t First, int32_t Last, bool Release) {
     if (!The_Curve.Ptr_X)
       continue;
     The_Curve.Show = false;
-    Canvas->Polyline(Drawn_Points(The_Curve));
+    Draw_Curve(The_Curve);
     if (Release) {
       The_Curve.Ptr_X = nullptr;
       The_Curve.Ptr_Y = nullptr;
@@ -100,6 +100,23 @@ void TXY_Graph_V4::Erase_Curves(int32_t First, int32_t Last, bool Release) {
   }
   // The erased curve took grid dots with it.
   Do_Plot_Grid();
+}
+
+void TXY_Graph_V4::Draw_Curve(const TXY_Curve& The_Curve) {
+  const std::span<const TPoint> Points = Drawn_Points(The_Curve);
+  Canvas->Polyline(Points);
+  // A line from a point to itself sets no pixel: a curve that stays on one pixel (a series of
+  // one value, or a zoom on one point) gets a marker instead.
+  if (Points.empty() ||
+      !std::all_of(Points.begin(), Points.end(), [&](const TPoint& P) { return P == Points[0]; }))
+    return;
+  const TPenStyle Style = Canvas->Pen->Style();
+  Canvas->Pen->Set_Style(psSolid);
+  for (int Dy = -Marker_Half; Dy <= Marker_Half; ++Dy) {
+    Canvas->MoveTo(Points[0].X - Marker_Half, Points[0].Y + Dy);
+    Canvas->LineTo(Points[0].X + Marker_Half + 1, Points[0].Y + Dy);
+  }
+  Canvas->Pen->Set_Style(Style);
 }
 
 std::span<const TPoint> TXY_Graph_V4::Drawn_Points(const TXY_Curve& The_Curve) const {

@@ -1,6 +1,7 @@
 // An XY graph of up to 10 curves on one pair of linear axes: automatic or forced limits, tick
 // marks with integer labels and a common power of ten, a dotted grid, a title and two legends.
-// The mouse zooms on a rectangle, slides the X window and returns to automatic scaling.
+// The mouse zooms on a rectangle, slides the X window and returns to automatic scaling; its wheel
+// zooms about the pointer, and the values under the pointer show in a corner.
 //
 // The graph keeps its own copy of every curve and maps the points to pixels once per Plot or
 // RePlot; Paint draws the stored pixel coordinates, reduced to what each pixel column shows.
@@ -125,6 +126,9 @@ public:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void DblClick() override;
+  // The wheel zooms the X axis about the pointer, with Ctrl the Y axis.
+  bool MouseWheel(TShiftState Shift, int Wheel_Delta, int X, int Y) override;
+  void MouseLeave() override;
 
 protected:
   void Paint() override;
@@ -149,11 +153,24 @@ private:
   void Set_Forced_Limit(double& Forced, double Value, bool Auto_Scale);
   // The polyline that draws the curve with the canvas's current pen.
   std::span<const TPoint> Drawn_Points(const TXY_Curve& The_Curve) const;
+  // Draws the curve with the canvas's current pen, a lone point as a square marker.
+  void Draw_Curve(const TXY_Curve& The_Curve);
+  static constexpr int Marker_Half = 3;
   void Draw_Zoom_Rectangle(TColor Color);
   bool In_Sliding_Band(int Y) const;
   bool In_Plotting_Area(int X, int Y) const;
   void Slide_To(int X);
   void Zoom_To_Rectangle();
+  // Forces the X window, kept within the data when zooming out; the data's whole span is the
+  // automatic scaling.
+  void Zoom_X_To(double Vmin, double Vmax, bool Zooming_Out);
+  // The values under a pixel of the plotting area.
+  double X_Value_At(int X) const;
+  double Y_Value_At(int Y) const;
+  // The values under the pointer in the top right corner, while it is over the plotting area.
+  void Show_Readout(int X, int Y);
+  void Hide_Readout();
+  void Draw_Readout();
 
   TColor FGround_Color = clRed;
   TColor FAxe_Color = clBlack;
@@ -216,4 +233,8 @@ private:
   double FVmax_X_Saved = 0;
   double FVmin_X_Saved = 0;
   int32_t FXStart = 0;
+  bool FReadout_Shown = false;
+  int FReadout_X = 0;
+  int FReadout_Y = 0;
+  TRect FReadout_Rect{};
 };

@@ -102,6 +102,7 @@ void TXY_Graph_V4::MouseMove(TShiftState Shift, int X, int Y) {
     FZoom_Yend = Y;
     Draw_Zoom_Rectangle(clRed);
   }
+  Show_Readout(X, Y);
   TGraphicControl::MouseMove(Shift, X, Y);
 }
 

@@ -106,6 +106,11 @@ void TXY_Graph_V4::Paint() {
   for (int32_t No = 1; No <= Nb_Curves_Max; ++No)
     if (Curve(No).Show)
       Plot_Curve(No);
+  if (FReadout_Shown) {
+    // The ground just painted holds no read-out: nothing of an earlier one to erase.
+    FReadout_Rect = TRect{};
+    Draw_Readout();
+  }
 }
 
 void TXY_Graph_V4::Plot_Curve(int32_t No_Curve) {
@@ -118,7 +123,7 @@ void TXY_Graph_V4::Plot_Curve(int32_t No_Curve) {
   Canvas->Pen->Set_Style(psSolid);
   Canvas->Pen->Set_Color(The_Curve.Color);
   The_Curve.Show = true;
-  Canvas->Polyline(Drawn_Points(The_Curve));
+  Draw_Curve(The_Curve);
 }
 
 void TXY_Graph_V4::Draw_GridLine(int32_t X, int32_t Y, int32_t Space_Point, int32_t Lg_Grid,

@@ -158,13 +158,18 @@ int32_t Create_Default_Cfg_File(int32_t Client_Width, int32_t Client_Height) {
   return 0;
 }
 
-TWindow_Place Read_Cfg_File() {
+TWindow_Place Stored_Window_Place() {
   TWindow_Place Place{Data_Cfg.Scr_Top, Data_Cfg.Scr_Left, Data_Cfg.Scr_Width, Data_Cfg.Scr_Height};
+  Place.Maximised = Entry(Data_State.Cfg_Tail, Tag_Maximised) == std::string("1");
+  return Place;
+}
+
+TWindow_Place Read_Cfg_File() {
+  const TWindow_Place Place = Stored_Window_Place();
   Last_Used_Directory =
       Entry(Data_State.Cfg_Tail, Tag_Directory).value_or(From_Field(Data_Cfg.Last_Used_Directory));
   Last_Used_FileName =
       Entry(Data_State.Cfg_Tail, Tag_File_Name).value_or(From_Field(Data_Cfg.Last_Used_FileName));
-  Place.Maximised = Entry(Data_State.Cfg_Tail, Tag_Maximised) == std::string("1");
   Show_Mode = Data_Cfg.Show_Mode >= Show_Mode_Emission && Data_Cfg.Show_Mode <= Show_Mode_Doppler
                   ? Data_Cfg.Show_Mode
                   : Show_Mode_Emission;

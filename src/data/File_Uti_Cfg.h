@@ -26,6 +26,8 @@ std::string Cfg_File_Location();
 void Load_Cfg_File(int32_t Client_Width, int32_t Client_Height);
 // Fills Data_Cfg with the defaults and writes File_Name: 0 written, 1 not written.
 int32_t Create_Default_Cfg_File(int32_t Client_Width, int32_t Client_Height);
+// The window's place as Data_Cfg and its extension hold it; nothing else is touched.
+TWindow_Place Stored_Window_Place();
 // Applies Data_Cfg to the shared state and returns the window's place. A show mode other than
 // 1, 2 or 3 becomes 1 and selections below 1 become 1; Data_Cfg itself is left as read. The
 // record holds at most 64 characters of the last folder and file name: the whole names, kept in

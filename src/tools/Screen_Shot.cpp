@@ -2,22 +2,25 @@
 // look at the viewer on a machine whose display is virtual.
 //
 // --placed NAME: first says "watching" on the standard output, then waits until a top-level
-// window named NAME maps and then moves or resizes, and until its program has drawn that. The
-// viewer maps its window at its design's place and, once its start is done, moves it where it
-// was last left and opens the file it was given: the shot shows it ready. (A window last left at
-// the design's very place would not move: the wait would end at the timeout.)
+// window named NAME is mapped and its program is done with its start: its event loop turns (it
+// answers pings) while the window's picture stays as it is, twice in a row. The viewer's start
+// runs in its loop's first turns, and a file it was given loads there without turning the loop
+// (unless the load is long, which then shows its progress): the shot shows it ready, wherever
+// the window was placed.
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <sys/select.h>
+#include <utility>
+#include <vector>
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -79,50 +82,76 @@ bool Ping(Display* D, Window W, long Stamp, TClock::time_point Deadline, bool& M
   return false;
 }
 
-struct TGeometry {
-  int X = 0, Y = 0, Width = 0, Height = 0;
-  bool operator==(const TGeometry& Other) const = default;
-};
+// The window's pixels as the server holds them; empty when it cannot give them.
+std::vector<char> Picture_Of(Display* D, Window W) {
+  XWindowAttributes A{};
+  if (!XGetWindowAttributes(D, W, &A) || A.map_state != IsViewable || A.width <= 0 || A.height <= 0)
+    return {};
+  XImage* Image = XGetImage(D, W, 0, 0, unsigned(A.width), unsigned(A.height), AllPlanes, ZPixmap);
+  if (!Image)
+    return {};
+  std::vector<char> Bytes(Image->data, Image->data + size_t(Image->bytes_per_line) * A.height);
+  XDestroyImage(Image);
+  return Bytes;
+}
+
+// Drawn by its program: more than the one colour a window maps with.
+bool Drawn(const std::vector<char>& Picture) {
+  for (size_t I = 4; I + 4 <= Picture.size(); I += 4)
+    if (Picture[I] != Picture[0] || Picture[I + 1] != Picture[1] || Picture[I + 2] != Picture[2])
+      return true;
+  return false;
+}
+
+// A window named Name that is mapped already (when the watch started late).
+Window Mapped_Named(Display* D, const std::string& Name) {
+  Window Root, Parent;
+  Window* Children = nullptr;
+  unsigned Count = 0;
+  Window Found = 0;
+  if (!XQueryTree(D, DefaultRootWindow(D), &Root, &Parent, &Children, &Count))
+    return 0;
+  for (unsigned I = 0; I < Count && !Found; ++I) {
+    XWindowAttributes A{};
+    if (Named(D, Children[I], Name) && XGetWindowAttributes(D, Children[I], &A) &&
+        A.map_state == IsViewable)
+      Found = Children[I];
+  }
+  if (Children)
+    XFree(Children);
+  return Found;
+}
 
 bool Wait_For_Placed(const std::string& Name, TClock::time_point Deadline) {
   Display* D = XOpenDisplay(nullptr);
   if (!D)
     return false;
-  // The top-level windows' births, maps and moves, and the answers to pings: all reported to
-  // the root.
+  // The top-level windows' maps and the answers to pings: all reported to the root.
   XSelectInput(D, DefaultRootWindow(D), SubstructureNotifyMask | StructureNotifyMask);
   XSync(D, False);
   std::puts("watching");
   std::fflush(stdout);
-  std::map<Window, TGeometry> Now, Mapped_At;
-  Window Placed = 0;
+  Window Ready = Mapped_Named(D, Name);
   XEvent Event{};
-  while (Placed == 0 && Next_Event(D, Event, Deadline)) {
-    if (Event.type == CreateNotify) {
-      const XCreateWindowEvent& C = Event.xcreatewindow;
-      Now[C.window] = {C.x, C.y, C.width, C.height};
-    } else if (Event.type == MapNotify && Named(D, Event.xmap.window, Name)) {
-      Mapped_At[Event.xmap.window] = Now[Event.xmap.window];
-    } else if (Event.type == ConfigureNotify) {
-      const XConfigureEvent& C = Event.xconfigure;
-      Now[C.window] = {C.x, C.y, C.width, C.height};
-      // A configure that leaves the window where it was mapped is no placing.
-      const auto Map = Mapped_At.find(C.window);
-      if (Map != Mapped_At.end() && !(Map->second == Now[C.window]))
-        Placed = C.window;
-    }
-  }
-  // Each answered ping is a turn of the program's loop. Once two turns went by without a move,
-  // the program has taken in all of its placing and drawn it, and what that drawing asked for.
+  while (Ready == 0 && Next_Event(D, Event, Deadline))
+    if (Event.type == MapNotify && Named(D, Event.xmap.window, Name))
+      Ready = Event.xmap.window;
+  // Each answered ping is a turn of the program's loop. Once two turns went by that changed
+  // nothing of a drawn window, the program has done and drawn all its start asked for.
   int Still_Turns = 0;
   bool Moved = false;
-  for (long Stamp = 1; Placed != 0 && Still_Turns < 2; ++Stamp) {
-    if (!Ping(D, Placed, Stamp, Deadline, Moved))
-      Placed = 0;
-    Still_Turns = Moved ? 0 : Still_Turns + 1;
+  std::vector<char> Before;
+  for (long Stamp = 1; Ready != 0 && Still_Turns < 2; ++Stamp) {
+    if (!Ping(D, Ready, Stamp, Deadline, Moved)) {
+      Ready = 0;
+      break;
+    }
+    std::vector<char> Now = Picture_Of(D, Ready);
+    Still_Turns = !Moved && Drawn(Now) && Now == Before ? Still_Turns + 1 : 0;
+    Before = std::move(Now);
   }
   XCloseDisplay(D);
-  return Placed != 0;
+  return Ready != 0;
 }
 
 } // namespace
@@ -156,7 +185,8 @@ int main(int argc, char** argv) {
     const auto Deadline = TClock::now() + std::chrono::duration_cast<TClock::duration>(
                                               std::chrono::duration<double>(Timeout_Seconds));
     if (!Wait_For_Placed(Window_Name, Deadline)) {
-      std::fprintf(stderr, "screen_shot: no window \"%s\" mapped, placed and drawn within %g s\n",
+      std::fprintf(stderr,
+                   "screen_shot: no window \"%s\" mapped and drawn, its start done, within %g s\n",
                    Window_Name.c_str(), Timeout_Seconds);
       return 1;
     }

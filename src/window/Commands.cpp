@@ -40,7 +40,7 @@ void TMain_Scr::Btn_Get_FileChange_State(TObject* Sender) {
   Show_Panel(Pnl_GetFile);
   Filters_Type = "(*.RQM)|*.RQM|  (*.*)|*.*";
   Open_GetFile_Browse(".rqm");
-  Wait_For_Exit_Panel();
+  Wait_For_Exit_Panel(Pnl_GetFile, Btn_Pnl_GetFile_Accept);
 
   if (Exit_Panel == Exit_Panel_Cancelled) {
     Last_Used_FileName = Saved_Last_Used_FileName;

@@ -1,6 +1,7 @@
 // What a desktop viewer takes besides its buttons: keys for the commands and the values, and
 // files dropped on the window. Each acts through the button or command it stands for.
 #include "controls/Kw_Browse_V1.h"
+#include "controls/Kw_Panel_V1.h"
 #include "controls/Kw_Value_Button_V2.h"
 #include "data/Tarnel_Data.h"
 #include "platform/gui/Application.h"
@@ -31,6 +32,12 @@ void TMain_Scr::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
   Complete_Design();
   if (Busy(this))
     return;
+  // The saved-files panel is a message: Enter and Escape close it as its "Continue" does.
+  if ((Key == VK_RETURN || Key == VK_ESCAPE) && Pnl_Saved_Info->Visible()) {
+    Key = 0;
+    Btn_Saved_Info_CloseChange_State(Btn_Saved_Info_Close);
+    return;
+  }
   const bool Ctrl = Shift.Contains(ssCtrl);
   if (Ctrl && Key == 'O') {
     Key = 0;

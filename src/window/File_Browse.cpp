@@ -17,6 +17,7 @@
 #include "window/Window_State.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,24 @@ std::string Find_Last_Used_File(const std::string& File_extension) {
   return {};
 }
 
+// Where the get-file panel opens when the last used folder is gone (the design's own "d:\data"
+// never exists here): the folder of the file on display, the working directory, the home
+// folder. The root of the program's drive is the last resort.
+std::vector<std::string> Fallback_Folders() {
+  std::vector<std::string> Folders;
+  if (!Data_State.Loaded_File_Path.empty())
+    Folders.push_back(Extract_File_Path(Data_State.Loaded_File_Path));
+  try {
+    Folders.push_back(Get_Current_Dir());
+  } catch (const EInOutError&) {
+    // A working directory removed meanwhile has no name to go back to.
+  }
+  Folders.push_back(User_Home_Directory());
+  for (std::string& Folder : Folders)
+    Folder = Exclude_Trailing_Path_Delimiter(Folder);
+  return Folders;
+}
+
 } // namespace
 
 void Create_GetFile_Browse() {
@@ -66,6 +85,7 @@ void Create_GetFile_Browse() {
   Files_List = new TFileListBox(Main_Scr);
   Files_List->Set_Parent(B);
   Files_List->OnChange = [](TObject* S) { Browse_Method->Files_List_Change(S); };
+  Files_List->OnDblClick = [](TObject* S) { Browse_Method->Files_List_DblClick(S); };
   Filters_List = new TFilterComboBox(Main_Scr);
   Filters_List->Set_Parent(B);
   Btn_New_Dir = new TKw_Button_V1(Main_Scr);
@@ -117,9 +137,18 @@ bool Open_GetFile_Browse(const std::string& File_extension) {
     }
     return Result;
   }
-  // Fallback: the root of the program's drive.
-  Last_Used_Directory = Drive_Root(Extract_File_Drive(Prog_Dir));
-  Open_Drive_Root(Drive_List, Directory_List, Last_Used_Directory);
+  // Fallback: where the user most likely looks instead.
+  bool Found = false;
+  for (const std::string& Folder : Fallback_Folders())
+    if (Walk_To_Directory(Drive_List, Directory_List, Folder)) {
+      Last_Used_Directory = Folder;
+      Found = true;
+      break;
+    }
+  if (!Found) {
+    Last_Used_Directory = Drive_Root(Extract_File_Drive(Prog_Dir));
+    Open_Drive_Root(Drive_List, Directory_List, Last_Used_Directory);
+  }
   Files_List->Set_ItemIndex(-1);
   Init_Display();
   return false;
@@ -177,6 +206,12 @@ void TBrowse_Method::Files_List_Change(TObject* Sender) {
     return;
   Pick_File(Directory_List->Directory(), Extract_File_Name(Files_List->FileName()));
   Init_Display();
+}
+
+void TBrowse_Method::Files_List_DblClick(TObject* Sender) {
+  (void)Sender;
+  if (Files_List->ItemIndex() >= 0 && Main_Scr->Btn_Pnl_GetFile_Accept->Visible())
+    Exit_Panel = Exit_Panel_Accepted;
 }
 
 void Pick_File(const std::string& Directory, const std::string& File_Name_With_Ext) {

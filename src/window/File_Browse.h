@@ -22,6 +22,8 @@ public:
   void Drive_List_Change(TObject* Sender);
   void Directory_List_Change(TObject* Sender);
   void Files_List_Change(TObject* Sender);
+  // A double click on a file accepts it, as "Accept" does.
+  void Files_List_DblClick(TObject* Sender);
   // The new-folder button: the name field that follows answers its keys and focus itself.
   void New_Directory(TObject* Sender);
   // Cuts the last element off a path.

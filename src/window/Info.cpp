@@ -63,7 +63,7 @@ int32_t Show_Info(const std::string& Title, const std::string& Msg1, const std::
   F->Pnl_Info->Repaint();
 
   Exit_Panel = Exit_Panel_None;
-  Wait_For_Exit_Panel();
+  Wait_For_Exit_Panel(F->Pnl_Info, F->Btn_Pnl_Info_Accept);
   const int32_t Result = Exit_Panel;
   F->Pnl_Info->Set_Visible(false);
   if (Current_Open_Panel_Indice > 0) {

@@ -10,6 +10,7 @@
 #include "window/Palette.h"
 #include "window/Saved_Info_Text.h"
 #include "window/Tarnel_Main.h"
+#include "window/Window_Place.h"
 
 namespace {
 
@@ -213,7 +214,8 @@ void TMain_Scr::Create_Design() {
 
 void TMain_Scr::Create_Hidden_Design() {
   // Get-file panel
-  Pnl_GetFile = Panel(this, 280, 3, 383, 585, TPanel_Kind::Get_File, false);
+  Pnl_GetFile = Panel(this, Get_File_Panel_Left, Get_File_Panel_Top, Get_File_Panel_Width,
+                      Get_File_Panel_Height, TPanel_Kind::Get_File, false);
   Pnl_GetFile->Set_OnResize_Panel(Handler(this, &TMain_Scr::Pnl_GetFileResize_Panel));
   Lbl_Pnl_GetFile = Label(Pnl_GetFile, 155, 12, "Get file", TLabel_Kind::Title_Underlined);
   Pnl_GetFile_Browse = Panel(Pnl_GetFile, 12, 51, 360, 210, TPanel_Kind::Browse_Area, true);
@@ -230,6 +232,8 @@ void TMain_Scr::Create_Hidden_Design() {
   Lbl_Info_Msg1 = Label(Pnl_Info, 0, 0, "");
   Lbl_Info_Msg2 = Label(Pnl_Info, 0, 0, "");
   Btn_Pnl_Info_Cancel = Push_Button(Pnl_Info, 212, 95, 80, 25, "Cancel", false, true);
+  Btn_Pnl_Info_Cancel->Set_OnChange_State(
+      Handler(this, &TMain_Scr::Btn_Pnl_Info_CancelChange_State));
   Btn_Pnl_Info_Accept = Push_Button(Pnl_Info, 301, 94, 80, 25, "Accept", false, true);
   Btn_Pnl_Info_Accept->Set_OnChange_State(
       Handler(this, &TMain_Scr::Btn_Pnl_Info_AcceptChange_State));

@@ -24,6 +24,13 @@ void Back_As_Before(int32_t Former_Cmd_Ctrl) {
   Update_Button_Value();
 }
 
+// A refused file leaves the loaded one in place, so the commands of that file come back; the
+// refused file stays the last one picked, where the next "Get file" opens.
+void Back_To_Loaded_File(int32_t Former_Cmd_Ctrl) {
+  Cmd_Ctrl = Former_Cmd_Ctrl;
+  Update_Button_Value();
+}
+
 } // namespace
 
 void Load_Picked_File(int32_t Former_Cmd_Ctrl) {
@@ -40,6 +47,8 @@ void Load_Picked_File(int32_t Former_Cmd_Ctrl) {
   // A stopped load changed nothing: neither the file on display nor the command area.
   if (Result == Read_File_Stopped)
     Back_As_Before(Former_Cmd_Ctrl);
+  else if (Result != 0)
+    Back_To_Loaded_File(Former_Cmd_Ctrl);
   if (Result != 0)
     return;
   F->Lbl_Current_File->Set_Caption("Current file :" + Path_And_File_NameExt);

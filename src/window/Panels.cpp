@@ -1,8 +1,10 @@
 #include "window/Panels.h"
 
+#include "controls/Kw_Button_V1.h"
 #include "controls/Kw_Panel_V1.h"
 #include "data/Tarnel_Data.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Input_Lock.h"
 #include "window/Window_State.h"
 
 namespace {
@@ -38,11 +40,18 @@ void Hide_Panel(TKw_Panel_V1* Panel) {
   }
 }
 
-void Wait_For_Exit_Panel() {
+void Wait_For_Exit_Panel(TKw_Panel_V1* Panel, TKw_Button_V1* Accept) {
   ++Window_State.Waiting;
   struct TDone {
     ~TDone() { --Window_State.Waiting; }
   } Done;
+  // A click elsewhere would start another command under the one that waits.
+  const TInput_Lock Lock(
+      Panel, [] { Exit_Panel = Exit_Panel_Cancelled; },
+      [Accept] {
+        if (Accept->Visible())
+          Exit_Panel = Exit_Panel_Accepted;
+      });
   Application->Wait_Until([] { return Exit_Panel != Exit_Panel_None || Window_State.Waits_Ended; });
   if (Window_State.Waits_Ended && Exit_Panel == Exit_Panel_None)
     Exit_Panel = Exit_Panel_Cancelled;

@@ -2,19 +2,19 @@
 
 const std::vector<std::string>& IQ_Files_Structure() {
   static const std::vector<std::string> Lines = {
-      "Binary structure of the saved IQ file",
+      "Binary structure of the saved IQ file (NAME.BIN)",
       std::string(43, '-'),
       "I value of gate 1, small integer (2 bytes),",
       "followed by Q value of gate 1, small integer (2 bytes).",
       "",
       "This structure is repeated for all IQ couples",
       "",
-      "ASCII structure of the saved IQ file",
+      "ASCII structure of the saved IQ file (NAME.ASC)",
       std::string(44, '-'),
       "1 integer for I,",
-      "followed by a space character,",
-      "followed by 1 integer for Q.",
-      "followed by cariage return - line feed",
+      "followed by a tab character,",
+      "followed by 1 integer for Q,",
+      "followed by carriage return - line feed.",
       "",
       "This structure is repeated for all IQ couples",
   };

@@ -57,6 +57,8 @@ void TMain_Scr::FormCreate(TObject* Sender) {
   Ptr_Mem_Pro_Base = nullptr;
   Ptr_Mem_Pro_Max = nullptr;
   Load_Cfg_File(ClientWidth(), ClientHeight());
+  // Placed before it shows: the window manager frames it where it was, with no jump.
+  Place_Window(this, Stored_Window_Place());
   XY_Graph = new TXY_Graph_V4(this);
   XY_Graph->Set_Parent(this);
   XY_Graph->Set_Ground_Color(Graphique_Ground_Color);
@@ -67,6 +69,9 @@ void TMain_Scr::FormCreate(TObject* Sender) {
   // The data code speaks to the user through the message panel and this dialog.
   Set_Show_Info_Hook(Show_Info);
   Set_Open_Dialog_Hook([](const std::string& Initial_Dir, std::string& Chosen) {
+    // Only "Do save" asks for a name: the dialog says what it saves.
+    OpenDialog->Title = Show_Mode == Show_Mode_Doppler ? "Save Doppler profile" : "Save IQ values";
+    OpenDialog->Saving = true;
     OpenDialog->InitialDir = Initial_Dir;
     if (!OpenDialog->Execute())
       return false;
@@ -86,11 +91,8 @@ void TMain_Scr::FormCreate(TObject* Sender) {
 void TMain_Scr::GoInitialize(TObject* Sender, bool& Done) {
   (void)Sender;
   Complete_Design();
-  // The smallest window that still shows the get-file panel whole, with its buttons, and the
-  // command area below it.
-  const int Min_Width = Pnl_GetFile->Left() + Pnl_GetFile->Width() + Panel_Border;
-  const int Min_Height = Pnl_GetFile->Top() + Pnl_GetFile->Height() + Panel_Border;
-  Place_Window(this, Read_Cfg_File(), Min_Width, Min_Height);
+  // The window stands where it was from its creation on.
+  Read_Cfg_File();
   Cmd_Ctrl = Cmd_Ctrl_No_File;
   Current_Open_Panel_Indice = 0;
   Application->OnIdle = nullptr;
@@ -120,7 +122,10 @@ void TMain_Scr::FormClose(TObject* Sender, TCloseAction& Action) {
   // load go on for a window that is gone.
   End_Panel_Waits();
   Stop_Load();
-  End_And_Close(TWindow_Place{Top(), Left(), ClientWidth(), ClientHeight()});
+  // Where it comes back when un-maximised, and whether it was maximised.
+  const TRect Normal = Normal_Client_Rect();
+  End_And_Close(
+      TWindow_Place{Normal.Top, Normal.Left, Normal.Width(), Normal.Height(), Maximised()});
 }
 
 void TMain_Scr::Pnl_GetFileResize_Panel(TObject* Sender) {
@@ -145,6 +150,13 @@ void TMain_Scr::Btn_Pnl_Info_AcceptChange_State(TObject* Sender) {
   (void)Sender;
   Btn_Pnl_Info_Accept->Set_Status(Btn_Off);
   Exit_Panel = Exit_Panel_Accepted;
+}
+
+// A message that offers a choice: its cancel button answers as the get-file panel's does.
+void TMain_Scr::Btn_Pnl_Info_CancelChange_State(TObject* Sender) {
+  (void)Sender;
+  Btn_Pnl_Info_Cancel->Set_Status(Btn_Off);
+  Exit_Panel = Exit_Panel_Cancelled;
 }
 
 void TMain_Scr::Btn_Saved_Info_CloseChange_State(TObject* Sender) {

@@ -104,6 +104,7 @@ public:
   void Btn_Pnl_GetFile_AcceptChange_State(TObject* Sender);
   void Btn_Pnl_GetFile_CancelChange_State(TObject* Sender);
   void Btn_Pnl_Info_AcceptChange_State(TObject* Sender);
+  void Btn_Pnl_Info_CancelChange_State(TObject* Sender);
   void Btn_Saved_Info_CloseChange_State(TObject* Sender);
 
   // Commands

@@ -1,5 +1,6 @@
 #include "window/Window_Place.h"
 
+#include "data/Tarnel_Data.h"
 #include "platform/gui/Form.h"
 
 #include <QGuiApplication>
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr int Smallest_Client_Width = 320;
-constexpr int Smallest_Client_Height = 400;
 constexpr int Max_Client_Side = 8192;
 
 // The available area of the screen that shows most of Window; the primary screen's when none
@@ -33,10 +32,18 @@ QRect Available_Area(const QRect& Window) {
 
 } // namespace
 
-void Place_Window(TForm* Form, const TWindow_Place& Place, int Min_Client_Width,
-                  int Min_Client_Height) {
-  const int Min_W = std::clamp(Min_Client_Width, Smallest_Client_Width, Max_Client_Side);
-  const int Min_H = std::clamp(Min_Client_Height, Smallest_Client_Height, Max_Client_Side);
+int Min_Client_Width() {
+  return Get_File_Panel_Left + Get_File_Panel_Width + Panel_Border;
+}
+
+int Min_Client_Height() {
+  return Get_File_Panel_Top + Get_File_Panel_Height + Panel_Border;
+}
+
+void Place_Window(TForm* Form, const TWindow_Place& Place) {
+  const int Min_W = Min_Client_Width();
+  const int Min_H = Min_Client_Height();
+  Form->Set_Min_Client_Size(Min_W, Min_H);
   // The frame the window manager adds around the client area, as far as it is known yet.
   const int Frame_W = std::max(0, Form->frameGeometry().width() - Form->ClientWidth());
   const int Frame_H = std::max(0, Form->frameGeometry().height() - Form->ClientHeight());
@@ -52,8 +59,6 @@ void Place_Window(TForm* Form, const TWindow_Place& Place, int Min_Client_Width,
       std::clamp(Place.Left, Area.left(), std::max(Area.left(), Area.right() + 1 - W - Frame_W));
   const int Top =
       std::clamp(Place.Top, Area.top(), std::max(Area.top(), Area.bottom() + 1 - H - Frame_H));
-  Form->Set_Top(Top);
-  Form->Set_Left(Left);
-  Form->Set_ClientWidth(W);
-  Form->Set_ClientHeight(H);
+  Form->Place_Client(Left, Top, W, H);
+  Form->Set_Maximised(Place.Maximised);
 }

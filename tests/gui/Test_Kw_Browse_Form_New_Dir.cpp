@@ -2,6 +2,8 @@
 // how Enter, Escape, the loss of the focus and unusable names end it.
 #include "Test_Kw_Browse_Form_Fixture.h"
 
+#include "Message_Recorder.h"
+
 TEST_F(Kw_Browse_Form_Test, New_Folder_Named_With_Enter_Is_Opened_And_Can_Be_Accepted) {
   Browse->Set_Selected_Directory(Data);
   ASSERT_TRUE(Open_And_Answer([&](TFiche& F) {
@@ -46,15 +48,23 @@ TEST_F(Kw_Browse_Form_Test, New_Folder_Abandoned_Or_Badly_Named_Leaves_Nothing_B
     const char* Name;
     std::function<void(TFiche&)> End;
     std::string Directory_After;
+    // What the person is told: a name that cannot be a folder leaves the field open for another
+    // (Escape then ends the flow); a folder the file system refuses ends the flow.
+    std::string Told = "";
+    bool Field_Stays = false;
   };
   const std::vector<TCase> Cases = {
       {"Escape", [](TFiche& F) { F.Type_Name("Typed", Qt::Key_Escape); }, Data},
       {"focus lost", [](TFiche& F) { F.Files->List_Widget()->setFocus(); }, Data},
-      {"empty name", [](TFiche& F) { F.Type_Name("", Qt::Key_Return); }, Data},
-      {"dot", [](TFiche& F) { F.Type_Name(".", Qt::Key_Return); }, Data},
-      {"dot dot", [](TFiche& F) { F.Type_Name("..", Qt::Key_Return); }, Data},
-      {"separator", [](TFiche& F) { F.Type_Name("x/y", Qt::Key_Return); }, Data},
-      {"a name taken by a file", [](TFiche& F) { F.Type_Name("notes", Qt::Key_Return); }, Data},
+      {"empty name", [](TFiche& F) { F.Type_Name("", Qt::Key_Return); }, Data,
+       "A folder needs a name.", true},
+      {"dot", [](TFiche& F) { F.Type_Name(".", Qt::Key_Return); }, Data, "names a folder", true},
+      {"dot dot", [](TFiche& F) { F.Type_Name("..", Qt::Key_Return); }, Data, "names a folder",
+       true},
+      {"separator", [](TFiche& F) { F.Type_Name("x/y", Qt::Key_Return); }, Data,
+       "cannot hold \"/\"", true},
+      {"a name taken by a file", [](TFiche& F) { F.Type_Name("notes", Qt::Key_Return); }, Data,
+       "notes"},
       {"an existing folder opens", [](TFiche& F) { F.Type_Name("b", Qt::Key_Return); },
        Data + "/b"},
   };
@@ -65,8 +75,21 @@ TEST_F(Kw_Browse_Form_Test, New_Folder_Abandoned_Or_Badly_Named_Leaves_Nothing_B
     ASSERT_TRUE(Open_And_Answer([&](TFiche& F) {
       TFiche::Press(F.New_Dir);
       ASSERT_TRUE(Exists("data/New Folder"));
+      TMessage_Recorder Recorder;
       C.End(F);
       Application->ProcessMessages();
+      if (C.Told.empty()) {
+        EXPECT_TRUE(Recorder.Texts.empty());
+      } else {
+        ASSERT_EQ(Recorder.Texts.size(), 1u);
+        EXPECT_NE(Recorder.Texts[0].find(C.Told), std::string::npos) << Recorder.Texts[0];
+      }
+      EXPECT_EQ(F.Name->Visible(), C.Field_Stays);
+      if (C.Field_Stays) {
+        EXPECT_TRUE(Exists("data/New Folder"));
+        F.Type_Name("", Qt::Key_Escape);
+        Application->ProcessMessages();
+      }
       EXPECT_FALSE(F.Name->Visible());
       EXPECT_FALSE(F.Picture->Visible());
       EXPECT_EQ(F.Dirs->Directory(), C.Directory_After);

@@ -2,6 +2,8 @@
 // and shows 0 to 100: zoom, slide, right press, double click, and what each one reports.
 #include "Test_XY_Graph_Fixture.h"
 
+#include <QApplication>
+#include <QWheelEvent>
 #include <cmath>
 #include <ostream>
 
@@ -127,6 +129,9 @@ TEST_F(Mouse_Test, A_Rectangle_Too_Small_Zooms_Nothing_And_Leaves_A_Ground_Trace
         ASSERT_FALSE(On_Edge) << X << ", " << Y;
     }
   EXPECT_GT(Wiped, 0);
+  // Away from the graph, the pointer leaves no read-out of its values behind.
+  QEvent Leave(QEvent::Leave);
+  QApplication::sendEvent(Graph, &Leave);
   Graph->Repaint();
   EXPECT_TRUE(Graph->Surface() == Before);
 }
@@ -364,3 +369,102 @@ INSTANTIATE_TEST_SUITE_P(XY_Graph, Tiny_Graph_Test,
                          ::testing::Values(QSize(30, 30), QSize(30, 60)));
 
 } // namespace
+
+// The wheel zooms about the pointer: the value under it stays under it.
+class Wheel_Test : public Mouse_Test {
+protected:
+  void Wheel(int X, int Y, int Notches, Qt::KeyboardModifiers Keys = Qt::NoModifier) {
+    QWheelEvent Event(QPointF(X, Y), Graph->mapToGlobal(QPointF(X, Y)), QPoint(),
+                      QPoint(0, 120 * Notches), Qt::NoButton, Keys, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Graph, &Event);
+  }
+  // The top right corner, where the values under the pointer are written.
+  QImage Corner() const {
+    return Graph->Surface().copy(Graph->Width() / 2, 0, Graph->Width() / 2, Graph->Font_Height());
+  }
+  bool Corner_Written() const {
+    const QImage C = Corner();
+    for (int Y = 0; Y < C.height(); ++Y)
+      for (int X = 0; X < C.width(); ++X)
+        if (Rgb_To_Color(C.pixel(X, Y)) != clWhite)
+          return true;
+    return false;
+  }
+};
+
+TEST_F(Wheel_Test, The_Wheel_Zooms_X_About_The_Pointer_And_Back_Out_To_Automatic_Scaling) {
+  // The value under a pixel, under the graph's layout of the moment.
+  const auto Value_At = [&](int X) {
+    return Graph->Vmin_X() +
+           (Graph->Vmax_X() - Graph->Vmin_X()) * (X - Graph->Xorg()) / Graph->Lg_Axe_X();
+  };
+  struct TStep {
+    int Pixel; // from where the axis began
+    int Notches;
+    bool Automatic; // out to the whole data: 0 to 100
+  };
+  // Away from the user zooms in by a fifth; towards the user undoes it, no further than the
+  // data.
+  const TStep Steps[] = {
+      {100, 1, false}, {100, -1, true},  {100, -1, true},
+      {200, 2, false}, {350, -1, false}, {350, -1, true},
+  };
+  for (const TStep& S : Steps) {
+    const int X = X0 + S.Pixel;
+    SCOPED_TRACE("at pixel " + std::to_string(S.Pixel) + ", " + std::to_string(S.Notches));
+    const int Changes = Scale_Changes;
+    const double Width = Graph->Vmax_X() - Graph->Vmin_X();
+    const double Under_Pointer = Value_At(X);
+    Wheel(X, Y1, S.Notches);
+    Settle();
+    EXPECT_EQ(Graph->AutoScale_X(), S.Automatic);
+    if (S.Automatic) {
+      Expect_X_Window(0, 100);
+    } else {
+      EXPECT_NEAR(Value_At(X), Under_Pointer, 1e-9);
+      EXPECT_NEAR(Graph->Vmax_X() - Graph->Vmin_X(), Width * std::pow(0.8, S.Notches), 1e-9);
+    }
+    EXPECT_TRUE(Graph->AutoScale_Y());
+    EXPECT_EQ(Scale_Changes, Changes + 1);
+  }
+}
+
+TEST_F(Wheel_Test, Ctrl_And_The_Wheel_Zoom_Y_About_The_Pointer_And_Leave_X_Alone) {
+  const double Vmin = Graph->Vmin_Y(), Vmax = Graph->Vmax_Y();
+  const int Row = Graph->Yorg() - Graph->Lg_Axe_Y() / 4;
+  const double At = Vmin + (Vmax - Vmin) * (Graph->Yorg() - Row) / Graph->Lg_Axe_Y();
+  Wheel(X0 + 100, Row, 1, Qt::ControlModifier);
+  Settle();
+  EXPECT_FALSE(Graph->AutoScale_Y());
+  EXPECT_DOUBLE_EQ(Graph->Vmin_Y(), At - (At - Vmin) * 0.8);
+  EXPECT_DOUBLE_EQ(Graph->Vmax_Y(), At + (Vmax - At) * 0.8);
+  Expect_X_Window(0, 100);
+  EXPECT_TRUE(Graph->AutoScale_X());
+  EXPECT_EQ(Scale_Changes, 0);
+  // A double click frees it again.
+  Graph->DblClick();
+  EXPECT_TRUE(Graph->AutoScale_Y());
+}
+
+TEST_F(Wheel_Test, The_Values_Under_The_Pointer_Show_In_The_Corner_And_Stay_Through_A_Zoom) {
+  EXPECT_FALSE(Corner_Written());
+  Move(X0 + 100, Y1);
+  ASSERT_TRUE(Corner_Written());
+  const QImage Before = Corner();
+  Move(X0 + 300, Y1);
+  EXPECT_FALSE(Corner() == Before) << "another place, other values";
+  Move(X0 + 100, Y1);
+  EXPECT_TRUE(Corner() == Before);
+  // Zoomed about the pointer: the values under it are the same.
+  Wheel(X0 + 100, Y1, 1);
+  Settle();
+  ASSERT_FALSE(Graph->AutoScale_X());
+  EXPECT_TRUE(Corner() == Before);
+  // Off the plotting area, and away from the graph, nothing is written.
+  Move(X0 - 5, Y1);
+  EXPECT_FALSE(Corner_Written());
+  Move(X0 + 100, Y1);
+  QEvent Leave(QEvent::Leave);
+  QApplication::sendEvent(Graph, &Leave);
+  EXPECT_FALSE(Corner_Written());
+}

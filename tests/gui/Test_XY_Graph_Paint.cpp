@@ -317,14 +317,29 @@ TEST_F(Layout_Test, Without_Grid_No_Dots_Are_Drawn_Or_Restored) {
       ASSERT_EQ(At(X, Y), clWhite) << X << ", " << Y;
 }
 
-TEST_F(Layout_Test, Curves_With_Fewer_Than_Two_Points_In_The_X_Range_Leave_No_Mark) {
+// A line from a point to itself sets no pixel: a lone point needs a mark of its own.
+TEST_F(Layout_Test, A_Lone_Point_Shows_As_A_Marker_And_A_Curve_Outside_The_X_Range_Leaves_None) {
   Plot({{50}, {50}}, 1, clBlue);
   Plot({{150, 200}, {20, 60}}, 2, clRed);
+  // Points that all fall on one pixel are one point on the screen.
+  Plot({{50, 50, 50}, {50, 50, 50}}, 3, clGreen);
   Settle();
-  EXPECT_EQ(Graph->XY_Curves(1).Nb_Pixels, 1);
+  ASSERT_EQ(Graph->XY_Curves(1).Nb_Pixels, 1);
   EXPECT_EQ(Graph->XY_Curves(2).Nb_Pixels, 0);
-  EXPECT_EQ(Count(clBlue), 0);
   EXPECT_EQ(Count(clRed), 0);
+  // A 7 x 7 square on the point: curve 3 drawn over curve 1.
+  const TPoint P = Graph->XY_Curves(1).XY_Pixels[0];
+  EXPECT_EQ(Count(clGreen), 49);
+  for (int Y = P.Y - 3; Y <= P.Y + 3; ++Y)
+    for (int X = P.X - 3; X <= P.X + 3; ++X)
+      EXPECT_EQ(At(X, Y), clGreen) << X << ", " << Y;
+  Graph->Remove_Curve(3);
+  EXPECT_EQ(Count(clGreen), 0);
+  EXPECT_EQ(Count(clBlue), 0) << "erasing curve 3 took curve 1's marker with it";
+  Graph->Repaint();
+  EXPECT_EQ(Count(clBlue), 49);
+  Graph->Remove_Curve(1);
+  EXPECT_EQ(Count(clBlue), 0);
 }
 
 // Windows narrower than the resolution of their values, as repeated zooms reach.

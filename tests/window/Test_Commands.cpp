@@ -77,4 +77,11 @@ TEST_F(Commands_Test, Info_On_Save_Shows_The_Structure_And_Continue_Hides_It) {
   Review_Window(Form, "info_on_save");
   Click(Form->Btn_Saved_Info_Close);
   EXPECT_FALSE(Form->Pnl_Saved_Info->Visible());
+  // Enter and Escape close it as well, as any message.
+  for (Qt::Key Key : {Qt::Key_Return, Qt::Key_Escape}) {
+    Click(Form->Btn_Info_On_Save);
+    ASSERT_TRUE(Form->Pnl_Saved_Info->Visible());
+    QTest::keyClick(Form->windowHandle(), Key);
+    EXPECT_FALSE(Form->Pnl_Saved_Info->Visible());
+  }
 }

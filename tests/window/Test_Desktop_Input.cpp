@@ -164,8 +164,9 @@ TEST_F(Desktop_Input_Test,
   Answer_Next_Message();
   Open_Acquisition_File(Bad);
   EXPECT_EQ(Message_Title, "NOT AN IQ FILE");
-  // As after "Accept" in the panel: the display commands hidden, the loaded file kept.
-  EXPECT_EQ(Cmd_Ctrl, 0);
+  // As after "Accept" in the panel: the loaded file kept, and the commands that go with it.
+  EXPECT_EQ(Cmd_Ctrl, 1);
+  EXPECT_TRUE(Form->Pnl_IQ_Display->Visible());
   EXPECT_EQ(Nb_Blocks, 5);
 
   Click(Form->Btn_Display_IQ_Values);

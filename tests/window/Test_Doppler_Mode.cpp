@@ -222,6 +222,8 @@ TEST_F(Doppler_Mode_Test, Do_Save_Writes_The_Profile_Table_And_Info_On_Save_Desc
   Click(F->Btn_Save_Binary);
   ASSERT_EQ(Save_Mode, 0x11);
   Set_Open_Dialog_Answer([&](TOpenDialog& D) {
+    EXPECT_EQ(D.Title, "Save Doppler profile");
+    EXPECT_TRUE(D.Saving);
     D.FileName = (Dir / "out" / "profile.rqm").string();
     return true;
   });
@@ -268,19 +270,19 @@ TEST_F(Doppler_Mode_Test, Do_Save_Writes_The_Profile_Table_And_Info_On_Save_Desc
   Click(F->Btn_Show_emission);
   Click(F->Btn_Info_On_Save);
   const std::vector<std::string> IQ_Files = {
-      "Binary structure of the saved IQ file",
+      "Binary structure of the saved IQ file (NAME.BIN)",
       std::string(43, '-'),
       "I value of gate 1, small integer (2 bytes),",
       "followed by Q value of gate 1, small integer (2 bytes).",
       "",
       "This structure is repeated for all IQ couples",
       "",
-      "ASCII structure of the saved IQ file",
+      "ASCII structure of the saved IQ file (NAME.ASC)",
       std::string(44, '-'),
       "1 integer for I,",
-      "followed by a space character,",
-      "followed by 1 integer for Q.",
-      "followed by cariage return - line feed",
+      "followed by a tab character,",
+      "followed by 1 integer for Q,",
+      "followed by carriage return - line feed.",
       "",
       "This structure is repeated for all IQ couples",
   };

@@ -2,6 +2,8 @@
 // and the new-folder flow.
 #include "Window_Fixture.h"
 
+#include "Message_Recorder.h"
+
 #include "platform/gui/Directory_List.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/File_List.h"
@@ -80,6 +82,8 @@ TEST_F(Get_File_Panel_Test, Layout_At_The_Design_Size) {
 
 TEST_F(Get_File_Panel_Test, Opens_On_The_Last_Used_File_With_Or_Without_Its_Extension) {
   Start();
+  // Where the panel goes when the stored directory is unusable.
+  Set_Current_Dir(A + "/b");
   struct TCase {
     const char* Name;
     std::string Directory;
@@ -91,8 +95,8 @@ TEST_F(Get_File_Panel_Test, Opens_On_The_Last_Used_File_With_Or_Without_Its_Exte
       {"name as stored, without extension", A, "run7", true, A},
       {"name with its extension", A, "run7.rqm", true, A},
       {"missing file", A, "nothing", false, A},
-      {"missing directory: the drive's root", A + "/gone", "run7", false, "/"},
-      {"a directory with a trailing separator", A + "/", "run7", false, "/"},
+      {"missing directory: the working directory", A + "/gone", "run7", false, A + "/b"},
+      {"a directory with a trailing separator", A + "/", "run7", false, A + "/b"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -107,6 +111,42 @@ TEST_F(Get_File_Panel_Test, Opens_On_The_Last_Used_File_With_Or_Without_Its_Exte
     }
     Hide_Panel(Form->Pnl_GetFile);
   }
+}
+
+// The stored directory gone (as the design's default "d:\data" always is here): the folder of
+// the file on display, else the working directory, else the home folder, else the root.
+TEST_F(Get_File_Panel_Test, A_Missing_Directory_Opens_Where_The_User_Is_Likely_To_Look) {
+  Start();
+  const char* Home = std::getenv("HOME");
+  const std::string Old_Home = Home ? Home : "";
+  struct TCase {
+    const char* Name;
+    std::string Loaded_File;
+    std::string Working_Directory; // removed after moving there when it ends in "gone"
+    std::string Home;
+    std::string Directory_After;
+  };
+  const TCase Cases[] = {
+      {"the loaded file's folder", A + "/run7.rqm", A + "/b", A + "/full", A},
+      {"the working directory", "", A + "/b", A + "/full", A + "/b"},
+      {"the home folder", "", A + "/gone", A + "/full", A + "/full"},
+      {"the root", "", A + "/gone", A + "/not_there", "/"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Data_State.Loaded_File_Path = C.Loaded_File;
+    std::filesystem::create_directories(C.Working_Directory);
+    Set_Current_Dir(C.Working_Directory);
+    if (C.Working_Directory.ends_with("gone"))
+      std::filesystem::remove(C.Working_Directory);
+    setenv("HOME", C.Home.c_str(), 1);
+    EXPECT_FALSE(Open_On("d:\\data", "qexdata.rqm"));
+    EXPECT_EQ(Directory_List->Directory(), C.Directory_After);
+    EXPECT_EQ(Last_Used_Directory, C.Directory_After);
+    EXPECT_EQ(Files_List->ItemIndex(), -1);
+    Hide_Panel(Form->Pnl_GetFile);
+  }
+  setenv("HOME", Old_Home.c_str(), 1);
 }
 
 TEST_F(Get_File_Panel_Test, Selection_Sets_The_Names_And_Paths) {
@@ -167,14 +207,18 @@ TEST_F(Get_File_Panel_Test, New_Folder_Abandoned_Or_Badly_Named_Creates_Nothing)
     const char* Typed;
     TEnd End;
     std::string Directory_After;
+    // A name that cannot be a folder: Enter says why and leaves the field for another name.
+    const char* Told = "";
   };
   const TCase Cases[] = {
       {"Escape", "", Escape, A},
       {"focus lost", "Lost", Focus_Lost, A},
-      {"empty name", "", Enter, A},
-      {"dot", ".", Enter, A},
-      {"dot dot", "..", Enter, A},
-      {"separator", "x/y", Enter, A},
+      {"empty name", "", Enter, A, "A folder needs a name."},
+      {"dot", ".", Enter, A, "\".\" names a folder that is there already: choose another name."},
+      {"dot dot", "..", Enter, A,
+       "\"..\" names a folder that is there already: choose another name."},
+      {"separator", "x/y", Enter, A,
+       "A folder's name cannot hold \"/\", which separates the folders of a path."},
       {"an existing folder opens", "b", Enter, A + "/b"},
   };
   for (const TCase& C : Cases) {
@@ -186,11 +230,22 @@ TEST_F(Get_File_Panel_Test, New_Folder_Abandoned_Or_Badly_Named_Creates_Nothing)
     QLineEdit* Edit = New_Dir_Value->Line_Edit();
     Edit->clear();
     QTest::keyClicks(Edit, C.Typed);
+    TMessage_Recorder Recorder;
     if (C.End == Focus_Lost)
       Form->Btn_Get_File->setFocus();
     else
       QTest::keyClick(Edit, C.End == Enter ? Qt::Key_Return : Qt::Key_Escape);
     Application->ProcessMessages();
+    if (*C.Told) {
+      EXPECT_EQ(Recorder.Texts, std::vector<std::string>{C.Told});
+      EXPECT_TRUE(New_Dir_Value->Visible());
+      EXPECT_EQ(Edit->selectedText().toStdString(), C.Typed) << "ready for another name";
+      EXPECT_TRUE(Exists("a/New Folder")) << "still waiting for its name";
+      QTest::keyClick(Edit, Qt::Key_Escape);
+      Application->ProcessMessages();
+    } else {
+      EXPECT_TRUE(Recorder.Texts.empty());
+    }
     EXPECT_FALSE(Exists("a/New Folder"));
     EXPECT_FALSE(Exists("a/x"));
     EXPECT_FALSE(New_Dir_Value->Visible());

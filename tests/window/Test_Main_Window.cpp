@@ -1,5 +1,7 @@
 #include "Window_Fixture.h"
 
+#include <functional>
+
 #include "controls/XY_Graph_V4.h"
 #include "data/File_Uti_Cfg.h"
 #include "platform/gui/Label.h"
@@ -32,10 +34,8 @@ TEST_F(Main_Window_Test, First_Start_Writes_The_Defaults_And_Places_The_Window) 
   EXPECT_EQ(Int_At(B, 148), 1);
   EXPECT_EQ(Int_At(B, 164), 33);
 
-  EXPECT_EQ(Form->Left(), 50);
-  EXPECT_EQ(Form->Top(), 50);
-  EXPECT_EQ(Form->ClientWidth(), 820);
-  EXPECT_EQ(Form->ClientHeight(), 883);
+  // The stored place is the client area's, whatever frame surrounds it.
+  EXPECT_EQ(Form->Normal_Client_Rect(), Rect(50, 50, 50 + 820, 50 + 883));
   EXPECT_EQ(Form->Caption(), "RQMView");
   EXPECT_EQ(Cmd_Ctrl, 0);
   EXPECT_EQ(Current_Open_Panel_Indice, 0);
@@ -82,10 +82,7 @@ TEST_F(Main_Window_Test, Short_Configuration_Is_Replaced_And_A_Longer_One_Keeps_
   std::string Long = Cfg_Bytes() + std::string(32, 'T');
   std::ofstream(Cfg_Path(), std::ios::binary | std::ios::trunc) << Long;
   Start();
-  Form->Set_Left(120);
-  Form->Set_Top(80);
-  Form->Set_ClientWidth(1000);
-  Form->Set_ClientHeight(700);
+  Form->Place_Client(120, 80, 1000, 700);
   Form->Close();
   const std::string B = Cfg_Bytes();
   ASSERT_EQ(B.size(), 200u);
@@ -228,6 +225,39 @@ TEST_F(Main_Window_Test, Message_Panel_Layout_And_Answer) {
   EXPECT_TRUE(F->Pnl_GetFile->Visible());
   EXPECT_EQ(Exit_Panel, 0);
   Hide_Panel(F->Pnl_GetFile);
+}
+
+// A message that offers a choice: each button answers, Enter as the accept button, Escape as
+// cancel; the rest of the window takes no input meanwhile.
+TEST_F(Main_Window_Test, A_Message_Answers_By_Its_Buttons_And_Keys_And_Only_By_Them) {
+  Start();
+  TMain_Scr* F = Form;
+  struct TCase {
+    const char* Name;
+    std::function<void()> Answer;
+    int32_t Expected;
+  };
+  const TCase Cases[] = {
+      {"Replace", [&] { Click(F->Btn_Pnl_Info_Accept); }, 1},
+      {"Cancel", [&] { Click(F->Btn_Pnl_Info_Cancel); }, 2},
+      {"Enter", [&] { QTest::keyClick(F, Qt::Key_Return); }, 1},
+      {"Enter of the keypad", [&] { QTest::keyClick(F, Qt::Key_Enter); }, 1},
+      {"Escape", [&] { QTest::keyClick(F, Qt::Key_Escape); }, 2},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Later([&] {
+      // Clicks elsewhere start nothing.
+      Click(F->Btn_Get_File);
+      EXPECT_FALSE(F->Pnl_GetFile->Visible());
+      EXPECT_EQ(Exit_Panel, 0);
+      C.Answer();
+    });
+    EXPECT_EQ(Show_Info("Replace file?", "run1.ASC already exists", "Replace with the new values?",
+                        "Cancel", "Replace"),
+              C.Expected);
+    EXPECT_FALSE(F->Pnl_Info->Visible());
+  }
 }
 
 TEST_F(Main_Window_Test, Nested_Messages_Return_Innermost_First) {

@@ -127,12 +127,12 @@ TEST_F(Viewer_Test, Open_Display_Save_Cancel_And_Close) {
   Start();
   TMain_Scr* F = Form;
 
-  // Get file: the panel opens on the program's drive root (the stored directory is gone).
+  // Get file: the panel opens on the working directory (the stored directory is gone).
   bool Picked = false;
   Get_File([&] {
     EXPECT_TRUE(F->Pnl_GetFile->Visible());
     EXPECT_EQ(Cmd_Ctrl, 0);
-    EXPECT_EQ(Last_Used_Directory, "/");
+    EXPECT_EQ(Last_Used_Directory, Get_Current_Dir());
     EXPECT_FALSE(F->Btn_Pnl_GetFile_Accept->Visible());
     Directory_List->Set_Directory((Dir / "data").string());
     Click_File("sample.rqm");
@@ -196,6 +196,8 @@ TEST_F(Viewer_Test, Open_Display_Save_Cancel_And_Close) {
   EXPECT_EQ(F->Btn_Save_Binary->Status(), Btn_On);
   Set_Open_Dialog_Answer([&](TOpenDialog& D) {
     EXPECT_EQ(D.InitialDir, (Dir / "data").string());
+    EXPECT_EQ(D.Title, "Save IQ values");
+    EXPECT_TRUE(D.Saving);
     D.FileName = (Dir / "out" / "run1.rqm").string();
     return true;
   });
@@ -251,7 +253,9 @@ TEST_F(Viewer_Test, Rejected_And_Unreadable_Files_Keep_The_Loaded_One) {
   ASSERT_EQ(Cmd_Ctrl, 2);
   uint8_t* Loaded = Ptr_Mem_Pro_Base;
 
-  // Not an acquisition file: the message, then the panel closes; nothing more happens.
+  // Not an acquisition file: the message, then the panel closes and the loaded file's commands
+  // come back.
+  const std::string Current = F->Lbl_Current_File->Caption();
   std::ofstream((Dir / "data" / "other.rqm").string()) << std::string(200, 'x');
   std::string Message;
   Get_File([&] {
@@ -264,7 +268,11 @@ TEST_F(Viewer_Test, Rejected_And_Unreadable_Files_Keep_The_Loaded_One) {
   });
   EXPECT_EQ(Message, "NOT AN IQ FILE / The selected file can not be used");
   EXPECT_FALSE(F->Pnl_GetFile->Visible());
-  EXPECT_EQ(Cmd_Ctrl, 0);
+  EXPECT_EQ(Cmd_Ctrl, 2);
+  EXPECT_TRUE(F->Pnl_IQ_File_Info->Visible());
+  EXPECT_TRUE(F->Btn_Display_IQ_Values->Visible());
+  EXPECT_TRUE(F->Lbl_Current_File->Visible());
+  EXPECT_EQ(F->Lbl_Current_File->Caption(), Current);
   EXPECT_EQ(Ptr_Mem_Pro_Base, Loaded);
 
   // A read that fails: the error is shown, the panel closes, the command area comes back.

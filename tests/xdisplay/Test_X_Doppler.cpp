@@ -31,12 +31,7 @@ TEST_F(Viewer_On_X_Test, Doppler_Profile_Of_A_Block_Is_One_Curve) {
       "x_doppler_block_1");
   // The block at the top of the flow's pulse.
   const TX_Rect Block = L.Block_Value();
-  X->Click(Block.Left + 20, Middle_Y(Block));
-  X->Key("End");
-  for (int I = 0; I < 4; ++I)
-    X->Key("BackSpace");
-  X->Type("13");
-  X->Key("Return");
+  Type_Value(Block, "13");
   const TX_Image Profile = Look_Until(
       "the profile of block 13",
       [&](const TX_Image& P, const TViewer_Layout&) { return P.Differences(Block_1, Graph) > 200; },

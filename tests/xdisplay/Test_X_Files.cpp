@@ -1,38 +1,13 @@
 // Getting a file through the get-file panel, displaying its values, and the panels shown on top.
 #include "Viewer_On_X.h"
 
+#include <cerrno>
 #include <cstdlib>
-
-namespace {
-
-// The selected item's bar in a list: the longest run of rows that are not white at the list's
-// right edge (the bar may be shaded, active or not).
-std::pair<int, int> Selected_Rows(const TX_Image& Picture, const TX_Rect& List) {
-  int Best_First = -1, Best_Last = -2, First = -1;
-  for (int Y = List.Top; Y <= List.Bottom(); ++Y) {
-    const bool Bar = Y < List.Bottom() && Picture.At(List.Right() - 3, Y) != Rgb_White;
-    if (Bar && First < 0)
-      First = Y;
-    if (!Bar && First >= 0) {
-      if (Y - 1 - First > Best_Last - Best_First) {
-        Best_First = First;
-        Best_Last = Y - 1;
-      }
-      First = -1;
-    }
-  }
-  return {Best_First, Best_Last};
-}
-
-// The first row of white below Top in a column: the top of a list box.
-int First_White_Row(const TX_Image& Picture, int X, int Top) {
-  for (int Y = Top; Y < Picture.Height; ++Y)
-    if (Picture.At(X, Y) == Rgb_White)
-      return Y;
-  return -1;
-}
-
-} // namespace
+#include <cstring>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 TEST_F(Viewer_On_X_Test, Get_File_Walks_To_The_Sample_And_Shows_Its_Information) {
   Make_Sample();
@@ -110,12 +85,7 @@ TEST_F(Viewer_On_X_Test, Display_Then_A_New_Block_Then_The_Other_Show_Mode) {
 
   // A new block typed into its field.
   const TX_Rect Block = L.Block_Value();
-  X->Click(Block.Left + 20, Middle_Y(Block));
-  X->Key("End");
-  for (int I = 0; I < 4; ++I)
-    X->Key("BackSpace");
-  X->Type("7");
-  X->Key("Return");
+  Type_Value(Block, "7");
   const TX_Image Block_7 = Look_Until(
       "the graph shows block 7",
       [&](const TX_Image& P, const TViewer_Layout&) { return P.Differences(Shown, Graph) > 500; },
@@ -202,4 +172,85 @@ TEST_F(Viewer_On_X_Test, A_File_Named_On_The_Command_Line_Opens_As_If_Picked) {
   ASSERT_TRUE(Read_Stored_State(Written));
   EXPECT_EQ(Written.Directory, X->Work_Folder().string());
   EXPECT_EQ(Written.File_Name, "sample");
+}
+
+TEST_F(Viewer_On_X_Test, Typing_After_A_Click_In_A_Value_Field_Replaces_The_Value) {
+  Start_With_Sample_Open();
+  const TX_Image Block_1 = Display_Values();
+  const TViewer_Layout L = Layout();
+  const TX_Rect Graph = L.Graph();
+  const TX_Rect Block = L.Block_Value();
+  // Block 3, typed the long way: everything in the field erased first.
+  Type_Value(Block, "3");
+  const TX_Image Block_3 =
+      Look_Until("the graph shows block 3", [&](const TX_Image& P, const TViewer_Layout&) {
+        return P.Differences(Block_1, Graph) > 500;
+      });
+  X->Key("Next");
+  X->Key("Next");
+  const TX_Image Block_5 =
+      Look_Until("PageDown twice: block 5", [&](const TX_Image& P, const TViewer_Layout&) {
+        return P.Differences(Block_3, Graph) > 500;
+      });
+  // A click selects the whole number: "3" typed then replaces "5" (it is not "53").
+  X->Click(Block.Left + 30, Middle_Y(Block));
+  X->Type("3");
+  X->Key("Return");
+  Look_Until(
+      "a click and \"3\": block 3 again",
+      [&](const TX_Image& P, const TViewer_Layout&) { return P.Differences(Block_3, Graph) == 0; },
+      "x_click_and_type");
+  // Ctrl+A selects all too, after the caret moved.
+  X->Key("Next");
+  Look_Until("PageDown: block 4", [&](const TX_Image& P, const TViewer_Layout&) {
+    return P.Differences(Block_3, Graph) > 500;
+  });
+  X->Click(Block.Left + 30, Middle_Y(Block));
+  X->Key("End");
+  X->Hold_Key("Control_L", true);
+  X->Key("a");
+  X->Hold_Key("Control_L", false);
+  X->Type("3");
+  X->Key("Return");
+  Look_Until("Ctrl+A and \"3\": block 3 again", [&](const TX_Image& P, const TViewer_Layout&) {
+    return P.Differences(Block_3, Graph) == 0;
+  });
+  (void)Block_5;
+}
+
+// A file the user may only read: on a read-only mount, and another user's with mode 0644. The
+// test mounts a read-only file system of its own and runs the viewer as "nobody"; it needs root.
+TEST_F(Viewer_On_X_Test, A_File_The_User_May_Only_Read_Opens) {
+  const passwd* Nobody = ::getpwnam("nobody");
+  if (::geteuid() != 0 || Nobody == nullptr)
+    GTEST_SKIP() << "needs root and a user \"nobody\" to mount a read-only file system and run "
+                    "the viewer as another user";
+  namespace fs = std::filesystem;
+  const fs::path Mounted = X->Work_Folder() / "read_only";
+  fs::create_directories(Mounted);
+  if (::mount("tmpfs", Mounted.c_str(), "tmpfs", 0, "size=16m,mode=0755") != 0)
+    GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(errno);
+  struct TUnmount {
+    fs::path Where;
+    ~TUnmount() { ::umount2(Where.c_str(), MNT_DETACH); }
+  } Unmount{Mounted};
+  // Root's files, readable by all, writable by none but root.
+  const std::string Sample = Make_Sample();
+  fs::permissions(Sample, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+  fs::copy_file(Sample, Mounted / "sample.rqm");
+  ASSERT_EQ(::mount(nullptr, Mounted.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  X->Run_Viewer_As(Nobody->pw_uid, Nobody->pw_gid);
+  for (const fs::path& File : {Mounted / "sample.rqm", fs::path(Sample)}) {
+    SCOPED_TRACE(File.string());
+    Start_Viewer({File.string()});
+    const TX_Image Info = Look_Until("the file-info panel shows the file's values", Shows_File_Info,
+                                     "x_read_only_file");
+    EXPECT_TRUE(Shows_Button(Info, Layout().Display_IQ_Values()));
+    EXPECT_EQ(X->Close_Viewer(), 0);
+  }
+  // It ran as nobody: the folder beside the program is not nobody's to write its settings in.
+  EXPECT_FALSE(fs::exists(X->Program_Folder() / "Tarnel.Cfg"));
+  EXPECT_TRUE(fs::exists(X->Program_Folder().parent_path() / "runtime" / "tarnel" / "Tarnel.Cfg"));
 }

@@ -183,3 +183,41 @@ TEST_F(Graph_On_X_Test, After_A_Resize_The_Curves_Fit_The_New_Axes) {
         << W << " x " << H;
   }
 }
+
+TEST_F(Graph_On_X_Test, The_Wheel_Zooms_About_The_Pointer_Whose_Values_Show_In_The_Corner) {
+  const TX_Rect Plot = Areas.Plot();
+  const int Px = Plot.Left + Plot.Width / 3, Py = Middle_Y(Plot);
+  // The top right corner of the graph, right of the title's place.
+  const TX_Rect Corner{Graph.Left + Graph.Width * 2 / 3, Graph.Top, Graph.Width / 3, 20};
+  const auto Written = [&](const TX_Image& P) { return P.Count(Corner, Rgb_Black) > 20; };
+  ASSERT_FALSE(Written(Shown));
+  X->Move(Px, Py);
+  const TX_Image Told = Look_Until(
+      "the values under the pointer in the graph's top right corner",
+      [&](const TX_Image& P, const TViewer_Layout&) { return Written(P); }, "x_graph_readout");
+  const TX_Rect Labels{Graph.Left, Areas.Axis_Row + 2, Graph.Width, 30};
+  X->Wheel(Px, Py, true);
+  const TX_Image Zoomed = Look_Until(
+      "the wheel zooms the X axis: its labels change",
+      [&](const TX_Image& P, const TViewer_Layout&) { return P.Differences(Told, Labels) > 0; },
+      "x_graph_wheel");
+  // About the pointer: the values under it are the same, and so is what the corner says.
+  EXPECT_EQ(Zoomed.Differences(Told, Corner), 0);
+  EXPECT_LT(Curve_Pixels(Zoomed, Plot), Curve_Pixels(Told, Plot)) << "fewer, wider curves";
+
+  // With Ctrl, the Y axis: the labels left of it change.
+  const TX_Rect Y_Labels{Graph.Left, Graph.Top + 25, Areas.Axis_Left - Graph.Left,
+                         Areas.Axis_Row - Graph.Top - 25};
+  X->Hold_Key("Control_L", true);
+  X->Wheel(Px, Py, true);
+  X->Hold_Key("Control_L", false);
+  Look_Until(
+      "Ctrl and the wheel zoom the Y axis: its labels change",
+      [&](const TX_Image& P, const TViewer_Layout&) { return P.Differences(Zoomed, Y_Labels) > 0; },
+      "x_graph_wheel_y");
+
+  // Away from the graph, the corner is clear again.
+  X->Move(Middle_X(Graph), Layout().Command_Area().Top + 150);
+  Look_Until("the corner is clear once the pointer left the graph",
+             [&](const TX_Image& P, const TViewer_Layout&) { return !Written(P); });
+}

@@ -2,7 +2,11 @@
 // that do not suit this screen.
 #include "Viewer_On_X.h"
 
+#include <QImage>
+#include <csignal>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST_F(Viewer_On_X_Test, The_First_Start_Offers_Only_Get_File) {
   const TX_Image Picture = Start_Viewer();
@@ -95,4 +99,40 @@ TEST_F(Small_Screen_Test, A_Tiny_Stored_Window_Still_Shows_The_Get_File_Panel_Bu
   // The panel's "Accept" and "Cancel" are on the screen (the wait), and so is "Get file".
   EXPECT_TRUE(Shows_Button(Open_Get_File("x_tiny_window_get_file"), Layout().Get_File()));
   EXPECT_TRUE(Shows_Button(Accept_File(), Layout().File_Info()));
+}
+
+// The screenshot ./run takes where there is no display: it waits for the viewer's start to be
+// done and drawn, also when the window stays where it was mapped (here the design's own place).
+TEST_F(Viewer_On_X_Test, The_Screen_Shot_Waits_For_The_Start_Wherever_The_Window_Stands) {
+  const std::string Sample = Make_Sample();
+  TStored_State State;
+  State.Left = 0;
+  State.Top = 0;
+  Store_State(State);
+  const std::string Shot = (X->Work_Folder() / "shot.png").string();
+  const pid_t Shooter = ::fork();
+  if (Shooter == 0) {
+    ::setenv("DISPLAY", X->Display_Name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("QT_QPA_PLATFORM");
+    const std::string Quiet = (X->Work_Folder() / "shot.log").string();
+    if (!std::freopen(Quiet.c_str(), "w", stdout) || !std::freopen(Quiet.c_str(), "a", stderr))
+      ::_exit(126);
+    ::execl(SCREEN_SHOT, SCREEN_SHOT, "--placed", "RQMView", "--timeout", "15", Shot.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  Start_Viewer({Sample}, TX_Rect{0, 0, 820, 883});
+  int Status = -1;
+  X->Wait_Until("the screenshot taken", [&] { return ::waitpid(Shooter, &Status, WNOHANG) != 0; });
+  ASSERT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0) << "the screenshot gave up waiting";
+  // It shows the file opened: the file-info panel with its white frame, in the command area.
+  QImage Picture(QString::fromStdString(Shot));
+  ASSERT_FALSE(Picture.isNull());
+  const TX_Rect Panel = TViewer_Layout{820, 883}.File_Info_Panel();
+  int White = 0;
+  for (int Px = Panel.Left; Px < Panel.Right(); ++Px)
+    White += QColor(Picture.pixel(Px, Panel.Top)) == QColor(Qt::white);
+  EXPECT_EQ(White, Panel.Width);
 }

@@ -117,7 +117,9 @@ void Viewer_On_X_Test::Start_With_Sample_Open(TStored_State State, TWhere Where)
 }
 
 TX_Image Viewer_On_X_Test::Open_Get_File(const std::string& Review_Name, TWhere Where) {
-  Click(Layout().Get_File());
+  // Never twice at one place: two quick clicks there would make a double click.
+  const TX_Rect Button = Layout().Get_File();
+  X->Click(Middle_X(Button) + (FGet_Files++ % 2 == 0 ? -15 : 15), Middle_Y(Button));
   return Look_Until(
       "the get-file panel is shown, offering \"Accept\" for the last file",
       [](const TX_Image& P, const TViewer_Layout& L) {
@@ -173,6 +175,15 @@ TX_Image Viewer_On_X_Test::Barrier(const std::string& Review_Name, TWhere Where)
       Review_Name, Where);
 }
 
+void Viewer_On_X_Test::Type_Value(const TX_Rect& Value_Button, const std::string& Text) {
+  X->Click(Value_Button.Left + 20, Middle_Y(Value_Button));
+  X->Key("End");
+  for (int I = 0; I < 4; ++I)
+    X->Key("BackSpace");
+  X->Type(Text);
+  X->Key("Return");
+}
+
 int Curve_Pixels(const TX_Image& Picture, const TX_Rect& Area) {
   return Picture.Count(Area, Rgb_Curve_I) + Picture.Count(Area, Rgb_Curve_Q);
 }
@@ -209,4 +220,49 @@ bool Shows_File_Info(const TX_Image& Picture, const TViewer_Layout& L) {
   // Its white top edge, and white letters in the value column right of the captions.
   return Picture.Count({Panel.Left, Panel.Top, Panel.Width, 1}, Rgb_White) == Panel.Width &&
          Picture.Count({Panel.Left + 205, Panel.Top + 38, 120, 125}, Rgb_White) > 100;
+}
+
+bool Shows_Message(const TX_Image& Picture, const TViewer_Layout& L) {
+  const TX_Rect Box = L.Message_Panel();
+  // The white frame along its top, clear of the rounded corners.
+  return Picture.Count({Box.Left + 20, Box.Top, Box.Width - 20, 3}, Rgb_White) ==
+             3 * (Box.Width - 20) &&
+         Picture.Count(Message_Answer(L), Rgb_Button) > 300;
+}
+
+TX_Rect Message_Answer(const TViewer_Layout& L) {
+  const TX_Rect Box = L.Message_Panel();
+  return {Box.Right() - 5 - 60, Box.Bottom() - 5 - 20, 50, 15};
+}
+
+std::pair<int, int> Selected_Rows(const TX_Image& Picture, const TX_Rect& List) {
+  int Best_First = -1, Best_Last = -2, First = -1;
+  for (int Y = List.Top; Y <= List.Bottom(); ++Y) {
+    const bool Bar = Y < List.Bottom() && Picture.At(List.Right() - 3, Y) != Rgb_White;
+    if (Bar && First < 0)
+      First = Y;
+    if (!Bar && First >= 0) {
+      if (Y - 1 - First > Best_Last - Best_First) {
+        Best_First = First;
+        Best_Last = Y - 1;
+      }
+      First = -1;
+    }
+  }
+  return {Best_First, Best_Last};
+}
+
+int First_White_Row(const TX_Image& Picture, int X, int Top) {
+  for (int Y = Top; Y < Picture.Height; ++Y)
+    if (Picture.At(X, Y) == Rgb_White)
+      return Y;
+  return -1;
+}
+
+TX_Rect Files_List_Area(const TX_Image& Picture, const TViewer_Layout& L) {
+  const TX_Rect P = L.Get_File_Panel();
+  // The right half of the panel, from the list's white top to above the filter list.
+  const int Left = P.Left + P.Width / 2 + 20;
+  const int Top = First_White_Row(Picture, P.Left + P.Width * 3 / 4, P.Top + 40);
+  return {Left, Top, P.Width / 2 - 50, 200};
 }

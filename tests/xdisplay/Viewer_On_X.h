@@ -10,6 +10,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <utility>
 
 // The start state a person left behind: what the configuration file beside the program holds.
 struct TStored_State {
@@ -118,6 +119,9 @@ protected:
   TX_Image Barrier(const std::string& Review_Name = "", TWhere Where = TWhere::current());
 
   void Click(const TX_Rect& Control) { X->Click(Middle_X(Control), Middle_Y(Control)); }
+  // Types Text into a value button's field the long way, whatever a click selects: the caret to
+  // the end, the number erased, Text, Enter.
+  void Type_Value(const TX_Rect& Value_Button, const std::string& Text);
   TViewer_Layout Layout() {
     const TX_Rect W = X->Window_Rect();
     return {W.Width, W.Height};
@@ -134,6 +138,7 @@ protected:
 
 private:
   int FBarriers = 0;
+  int FGet_Files = 0;
 };
 
 // Pixels of the curves (blue I, red Q) in an area of a picture.
@@ -144,3 +149,15 @@ int X_Axis_Row(const TX_Image& Picture, const TX_Rect& Graph);
 std::pair<int, int> Black_Run(const TX_Image& Picture, int Row, const TX_Rect& Graph);
 // Whether the file-info panel is up, with its values written.
 bool Shows_File_Info(const TX_Image& Picture, const TViewer_Layout& L);
+// Whether the message panel is up in the middle, framed, with its answer button in its bottom
+// right corner.
+bool Shows_Message(const TX_Image& Picture, const TViewer_Layout& L);
+// Where the message panel's answer button ("Continue") stands.
+TX_Rect Message_Answer(const TViewer_Layout& L);
+// The selected item's bar in a list: the longest run of rows that are not white at the list's
+// right edge (the bar may be shaded, active or not). First and last row.
+std::pair<int, int> Selected_Rows(const TX_Image& Picture, const TX_Rect& List);
+// The first row of white below Top in a column: the top of a list box.
+int First_White_Row(const TX_Image& Picture, int X, int Top);
+// The get-file panel's file list, as far as a picture tells it: its column, its first row.
+TX_Rect Files_List_Area(const TX_Image& Picture, const TViewer_Layout& L);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <iostream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -98,6 +99,11 @@ std::string Test_Name() {
 }
 
 } // namespace
+
+std::string Rect_Text(const TX_Rect& R) {
+  return "(" + std::to_string(R.Left) + ", " + std::to_string(R.Top) + ") " +
+         std::to_string(R.Width) + " x " + std::to_string(R.Height);
+}
 
 // Pictures ------------------------------------------------------------------------------------
 
@@ -195,6 +201,7 @@ TX_Session::TX_Session(int Screen_Width, int Screen_Height) {
 
 TX_Session::~TX_Session() {
   Stop_Viewer();
+  Stop_Process(FWindow_Manager);
   if (FDisplay)
     XCloseDisplay(FDisplay);
   Stop_Process(FServer);
@@ -282,6 +289,9 @@ void TX_Session::Start_Viewer(const std::vector<std::string>& Arguments,
     ::dup2(Log, 1);
     ::dup2(Log, 2);
     ::setenv("DISPLAY", FDisplay_Name.c_str(), 1);
+    if (FViewer_User != uid_t(-1) && (::setgroups(0, nullptr) != 0 ||
+                                      ::setgid(FViewer_Group) != 0 || ::setuid(FViewer_User) != 0))
+      ::_exit(126);
     ::unsetenv("QT_QPA_PLATFORM");
     ::unsetenv("WAYLAND_DISPLAY");
     const std::string Runtime = (FFolder / "runtime").string();
@@ -308,6 +318,56 @@ void TX_Session::Start_Viewer(const std::vector<std::string>& Arguments,
     Give_Up("The viewer ended (status " + std::to_string(FViewer_Status) +
                 ") before its window was mapped; it said:\n" + Viewer_Errors(),
             Where);
+}
+
+void TX_Session::Start_Window_Manager(std::source_location Where) {
+  FWindow_Manager = ::fork();
+  if (FWindow_Manager == 0) {
+    int Log = ::open((FFolder / "openbox.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(Log, 1);
+    ::dup2(Log, 2);
+    ::setenv("DISPLAY", FDisplay_Name.c_str(), 1);
+    // Debian's own configuration, nothing of the user's.
+    const std::string Home = (FFolder / "runtime").string();
+    for (const char* Name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+      ::setenv(Name, Home.c_str(), 1);
+    ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // A window manager names itself on the root window once it manages the screen (EWMH).
+  const Atom Check = XInternAtom(FDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+  Wait_Until(
+      "openbox manages the screen (is the package openbox installed?)",
+      [&] {
+        Atom Type = 0;
+        int Format = 0;
+        unsigned long Count = 0, After = 0;
+        unsigned char* Data = nullptr;
+        const bool Set =
+            XGetWindowProperty(FDisplay, DefaultRootWindow(FDisplay), Check, 0, 1, False, XA_WINDOW,
+                               &Type, &Format, &Count, &After, &Data) == Success &&
+            Data && Count == 1;
+        if (Data)
+          XFree(Data);
+        return Set || Reaped(FWindow_Manager);
+      },
+      Where);
+  if (Reaped(FWindow_Manager)) {
+    FWindow_Manager = -1;
+    Give_Up("openbox ended at once: is the package openbox installed?", Where);
+  }
+}
+
+void TX_Session::Run_Viewer_As(uid_t User, gid_t Group) {
+  FViewer_User = User;
+  FViewer_Group = Group;
+  // mkdtemp made the session's folder the test's alone.
+  for (const fs::path& Folder : {FFolder, FProgram_Folder, FWork_Folder})
+    fs::permissions(Folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+  // Its home and settings are the user's own.
+  if (::chown((FFolder / "runtime").c_str(), User, Group) != 0)
+    Fail("cannot give the runtime folder to the viewer's user");
 }
 
 bool TX_Session::Viewer_Ended() {
@@ -347,28 +407,54 @@ std::string TX_Session::Viewer_Errors() const {
   return std::string(std::istreambuf_iterator<char>(Log), {});
 }
 
-unsigned long TX_Session::Mapped_Window() {
+namespace {
+
+// The viewer's window among Parent's children and, under a window manager, inside their frames.
+Window Find_Viewer(Display* D, Window Parent, int Depth) {
   Window Root_Return, Parent_Return;
   Window* Children = nullptr;
   unsigned Count = 0;
   Window Found = 0;
-  if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &Root_Return, &Parent_Return, &Children,
-                  &Count))
+  if (!XQueryTree(D, Parent, &Root_Return, &Parent_Return, &Children, &Count))
     return 0;
   for (unsigned I = 0; I < Count && !Found; ++I) {
     char* Name = nullptr;
     XWindowAttributes Attributes{};
-    if (XFetchName(FDisplay, Children[I], &Name) && Name) {
-      if (std::string(Name) == "RQMView" &&
-          XGetWindowAttributes(FDisplay, Children[I], &Attributes) &&
+    if (XFetchName(D, Children[I], &Name) && Name) {
+      if (std::string(Name) == "RQMView" && XGetWindowAttributes(D, Children[I], &Attributes) &&
           Attributes.map_state == IsViewable)
         Found = Children[I];
       XFree(Name);
     }
+    if (!Found && Depth > 1)
+      Found = Find_Viewer(D, Children[I], Depth - 1);
   }
   if (Children)
     XFree(Children);
   return Found;
+}
+
+} // namespace
+
+unsigned long TX_Session::Mapped_Window() {
+  // A frame holds its client a level or two down.
+  return Find_Viewer(FDisplay, DefaultRootWindow(FDisplay), 3);
+}
+
+unsigned long TX_Session::Top_Window() {
+  Window W = FWindow;
+  for (;;) {
+    Window Root_Return, Parent = 0;
+    Window* Children = nullptr;
+    unsigned Count = 0;
+    if (!XQueryTree(FDisplay, W, &Root_Return, &Parent, &Children, &Count))
+      Fail("the viewer has no window");
+    if (Children)
+      XFree(Children);
+    if (Parent == Root_Return)
+      return W;
+    W = Parent;
+  }
 }
 
 TX_Rect TX_Session::Window_Rect() {
@@ -379,6 +465,66 @@ TX_Rect TX_Session::Window_Rect() {
   Window Child;
   XTranslateCoordinates(FDisplay, FWindow, DefaultRootWindow(FDisplay), 0, 0, &X, &Y, &Child);
   return {X, Y, Attributes.width, Attributes.height};
+}
+
+TX_Rect TX_Session::Frame_Rect() {
+  const Window Top = Top_Window();
+  XWindowAttributes Attributes{};
+  if (!XGetWindowAttributes(FDisplay, Top, &Attributes))
+    Fail("the viewer has no window");
+  int X = 0, Y = 0;
+  Window Child;
+  XTranslateCoordinates(FDisplay, Top, DefaultRootWindow(FDisplay), 0, 0, &X, &Y, &Child);
+  const int Border = Attributes.border_width;
+  return {X - Border, Y - Border, Attributes.width + 2 * Border, Attributes.height + 2 * Border};
+}
+
+TX_Rect TX_Session::Screen_Rect() {
+  XWindowAttributes Root{};
+  XGetWindowAttributes(FDisplay, DefaultRootWindow(FDisplay), &Root);
+  return {0, 0, Root.width, Root.height};
+}
+
+void TX_Session::Ask_Maximised(bool Maximised) {
+  // What a pager or the title bar's button sends (EWMH _NET_WM_STATE, 1 adds, 0 removes).
+  XEvent Event{};
+  Event.xclient.type = ClientMessage;
+  Event.xclient.window = FWindow;
+  Event.xclient.message_type = XInternAtom(FDisplay, "_NET_WM_STATE", False);
+  Event.xclient.format = 32;
+  Event.xclient.data.l[0] = Maximised ? 1 : 0;
+  Event.xclient.data.l[1] = long(XInternAtom(FDisplay, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  Event.xclient.data.l[2] = long(XInternAtom(FDisplay, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  Event.xclient.data.l[3] = 1;
+  XSendEvent(FDisplay, DefaultRootWindow(FDisplay), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &Event);
+  Sync();
+}
+
+bool TX_Session::Maximised() {
+  Atom Type = 0;
+  int Format = 0;
+  unsigned long Count = 0, After = 0;
+  unsigned char* Data = nullptr;
+  if (XGetWindowProperty(FDisplay, FWindow, XInternAtom(FDisplay, "_NET_WM_STATE", False), 0, 64,
+                         False, XA_ATOM, &Type, &Format, &Count, &After, &Data) != Success ||
+      !Data)
+    return false;
+  const Atom Vertical = XInternAtom(FDisplay, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  const Atom Horizontal = XInternAtom(FDisplay, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+  const auto* States = reinterpret_cast<const unsigned long*>(Data);
+  bool Has_Vertical = false, Has_Horizontal = false;
+  for (unsigned long I = 0; I < Count; ++I) {
+    Has_Vertical = Has_Vertical || States[I] == Vertical;
+    Has_Horizontal = Has_Horizontal || States[I] == Horizontal;
+  }
+  XFree(Data);
+  return Has_Vertical && Has_Horizontal;
+}
+
+void TX_Session::Ask_Size(int Client_Width, int Client_Height) {
+  XResizeWindow(FDisplay, FWindow, unsigned(Client_Width), unsigned(Client_Height));
+  Sync();
 }
 
 void TX_Session::Resize_Window(int Client_Width, int Client_Height, std::source_location Where) {
@@ -399,6 +545,11 @@ void TX_Session::Resize_Window(int Client_Width, int Client_Height, std::source_
 void TX_Session::Move(int X, int Y) {
   const TX_Rect W = Window_Rect();
   XTestFakeMotionEvent(FDisplay, -1, W.Left + X, W.Top + Y, CurrentTime);
+  Sync();
+}
+
+void TX_Session::Move_On_Screen(int X, int Y) {
+  XTestFakeMotionEvent(FDisplay, -1, X, Y, CurrentTime);
   Sync();
 }
 
@@ -425,11 +576,14 @@ void TX_Session::Double_Click(int X, int Y) {
 }
 
 void TX_Session::Drag(int X1, int Y1, int X2, int Y2, TX_Button Button) {
-  Move(X1, Y1);
+  // Along the screen: the window may move under the mouse (dragged by its title bar).
+  const TX_Rect W = Window_Rect();
+  const auto Move_To = [&](int X, int Y) { Move_On_Screen(W.Left + X, W.Top + Y); };
+  Move_To(X1, Y1);
   Press(Button);
   constexpr int Steps = 8;
   for (int I = 1; I <= Steps; ++I)
-    Move(X1 + (X2 - X1) * I / Steps, Y1 + (Y2 - Y1) * I / Steps);
+    Move_To(X1 + (X2 - X1) * I / Steps, Y1 + (Y2 - Y1) * I / Steps);
   Release(Button);
 }
 
@@ -447,6 +601,23 @@ void TX_Session::Key(const std::string& Name) {
   XTestFakeKeyEvent(FDisplay, Code, False, CurrentTime);
   if (Shifted)
     XTestFakeKeyEvent(FDisplay, Shift, False, CurrentTime);
+  Sync();
+}
+
+void TX_Session::Hold_Key(const std::string& Name, bool Down) {
+  const KeyCode Code = XKeysymToKeycode(FDisplay, XStringToKeysym(Name.c_str()));
+  if (Code == 0)
+    Fail("no key for " + Name);
+  XTestFakeKeyEvent(FDisplay, Code, Down ? True : False, CurrentTime);
+  Sync();
+}
+
+void TX_Session::Wheel(int X, int Y, bool Up) {
+  Move(X, Y);
+  // The wheel is buttons 4 (away from the user) and 5 (towards).
+  const unsigned Button = Up ? 4 : 5;
+  XTestFakeButtonEvent(FDisplay, Button, True, CurrentTime);
+  XTestFakeButtonEvent(FDisplay, Button, False, CurrentTime);
   Sync();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <source_location>
 #include <string>
 #include <sys/types.h>
@@ -24,6 +25,12 @@ struct TX_Rect {
   bool Contains(int X, int Y) const { return X >= Left && X < Right() && Y >= Top && Y < Bottom(); }
   bool operator==(const TX_Rect& Other) const = default;
 };
+
+// "(left, top) width x height".
+std::string Rect_Text(const TX_Rect& R);
+inline void PrintTo(const TX_Rect& R, std::ostream* Out) {
+  *Out << Rect_Text(R);
+}
 
 // A picture of the screen, pixels as 0xRRGGBB.
 struct TX_Image {
@@ -58,6 +65,8 @@ public:
 
   // The folder the program runs from (its configuration lies beside it), made for this session.
   const std::filesystem::path& Program_Folder() const { return FProgram_Folder; }
+  // The server's display name (":N"), for other programs to draw on or look at.
+  const std::string& Display_Name() const { return FDisplay_Name; }
   // A folder for the test's own files.
   std::filesystem::path Work_Folder() const { return FWork_Folder; }
 
@@ -75,6 +84,16 @@ public:
   TX_Image Screen_Until(const std::string& What, const std::function<bool(const TX_Image&)>& Holds,
                         std::source_location Where = std::source_location::current());
 
+  // Starts Debian's openbox on the server and waits until it manages the screen. Windows mapped
+  // from then on get its frame; the session ends it with the server.
+  void Start_Window_Manager(std::source_location Where = std::source_location::current());
+  // The screen's size.
+  TX_Rect Screen_Rect();
+
+  // The viewer starts as this user from then on (the test runs as root); its folders are made
+  // the user's to enter, and the session's folder to read.
+  void Run_Viewer_As(uid_t User, gid_t Group);
+
   // Starts a copy of the viewer in the program folder and waits until its window is mapped.
   void Start_Viewer(const std::vector<std::string>& Arguments = {},
                     std::source_location Where = std::source_location::current());
@@ -86,6 +105,16 @@ public:
 
   // The window's client area on the screen.
   TX_Rect Window_Rect();
+  // The window with the window manager's frame around it; the client area without one.
+  TX_Rect Frame_Rect();
+  // Asks the window manager to maximise the window, or to give it its normal size back, as its
+  // title bar's button does.
+  void Ask_Maximised(bool Maximised);
+  // Whether the window manager says the window is maximised.
+  bool Maximised();
+  // Asks for a client area of that size, the way a window manager's user does; what comes of it
+  // is the caller's to wait for.
+  void Ask_Size(int Client_Width, int Client_Height);
   // Resizes the window the way a window manager does when the user asks, and waits until the
   // server reports the new size. What is drawn at that size is the caller's to wait for.
   void Resize_Window(int Client_Width, int Client_Height,
@@ -94,14 +123,21 @@ public:
   // Input, in client coordinates of the viewer's window. Each event is in the server when these
   // return; the program takes them in the order sent.
   void Move(int X, int Y);
+  // The pointer to (X, Y) of the screen.
+  void Move_On_Screen(int X, int Y);
   void Press(TX_Button Button = TX_Button::Left);
   void Release(TX_Button Button = TX_Button::Left);
   void Click(int X, int Y, TX_Button Button = TX_Button::Left);
   void Double_Click(int X, int Y);
-  // A press at (X1, Y1), moves in steps to (X2, Y2), a release there.
+  // A press at (X1, Y1), moves in steps to (X2, Y2), a release there; all taken from where the
+  // window stood at the press.
   void Drag(int X1, int Y1, int X2, int Y2, TX_Button Button = TX_Button::Left);
   // Keys by their X names ("Return", "Escape", "2").
   void Key(const std::string& Name);
+  // A key held down (Down) or let go, by its X name: for a click or a drag with a modifier.
+  void Hold_Key(const std::string& Name, bool Down);
+  // A turn of the mouse wheel over (X, Y), away from the user (Up) or towards the user.
+  void Wheel(int X, int Y, bool Up);
   void Type(const std::string& Text);
 
   // The window's client area as the screen shows it now: a reference for what a wait then looks
@@ -115,6 +151,8 @@ private:
   TX_Image Grab_Screen();
   TX_Image Grab_Window(const TX_Rect& Client);
   unsigned long Mapped_Window();
+  // The window below the root that holds the viewer's window: the frame, when there is one.
+  unsigned long Top_Window();
   bool Viewer_Ended();
   void Sync();
   void Stop_Viewer();
@@ -123,6 +161,10 @@ private:
   _XDisplay* FDisplay = nullptr;
   pid_t FServer = -1;
   pid_t FViewer = -1;
+  pid_t FWindow_Manager = -1;
+  // The user the viewer runs as; -1: the test's own.
+  uid_t FViewer_User = uid_t(-1);
+  gid_t FViewer_Group = gid_t(-1);
   int FViewer_Status = -1;
   unsigned long FWindow = 0;
   int FFailed_Waits = 0;

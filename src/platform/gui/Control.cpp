@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QWheelEvent>
 #include <optional>
 
 struct TControl::TSurface {
@@ -371,6 +372,25 @@ void TControl::mouseMoveEvent(QMouseEvent* Event) {
   QPoint At = Delivered_Position(*this, Event);
   TShiftState Shift = Shift_State(Event->modifiers(), Event->buttons());
   Dispatch([&] { MouseMove(Shift, At.x(), At.y()); });
+}
+
+bool TControl::MouseWheel(TShiftState Shift, int Wheel_Delta, int X, int Y) {
+  (void)Shift;
+  (void)Wheel_Delta;
+  (void)X;
+  (void)Y;
+  return false;
+}
+
+void TControl::wheelEvent(QWheelEvent* Event) {
+  const int Delta = Event->angleDelta().y();
+  const QPoint At = Event->position().toPoint();
+  const TShiftState Shift = Shift_State(Event->modifiers(), Event->buttons());
+  bool Taken = false;
+  if (Delta != 0)
+    Dispatch([&] { Taken = MouseWheel(Shift, Delta, At.x(), At.y()); });
+  if (!Taken)
+    Event->ignore();
 }
 
 void TControl::showEvent(QShowEvent* Event) {

@@ -98,6 +98,9 @@ public:
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void Click();
   virtual void DblClick();
+  // A turn of the mouse wheel over (X, Y): Wheel_Delta is 120 a notch, positive away from the
+  // user. True when the control took it; otherwise its parent gets it.
+  virtual bool MouseWheel(TShiftState Shift, int Wheel_Delta, int X, int Y);
   // The mouse came over the control, or left it (not when it moves onto a child control).
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
@@ -138,6 +141,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void enterEvent(QEnterEvent* Event) override;
   void leaveEvent(QEvent* Event) override;

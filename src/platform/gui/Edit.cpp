@@ -48,9 +48,30 @@ protected:
     Event->accept();
   }
 
+  void mousePressEvent(QMouseEvent* Event) override {
+    QLineEdit::mousePressEvent(Event);
+    // The focus came with this press (it is given before the press arrives).
+    if (FEntered_By_Click && Event->button() == Qt::LeftButton && FOwner->FClick_Selects) {
+      selectAll();
+      FHolding_Selection = true;
+    }
+    FEntered_By_Click = false;
+  }
+
+  void mouseMoveEvent(QMouseEvent* Event) override {
+    // A hand that trembles during the click keeps the whole text selected.
+    if (FHolding_Selection)
+      return;
+    QLineEdit::mouseMoveEvent(Event);
+  }
+
   void mouseReleaseEvent(QMouseEvent* Event) override {
     if (Event->button() == Qt::RightButton) {
       FOwner->Right_Button_Released(Event);
+      return;
+    }
+    if (FHolding_Selection) {
+      FHolding_Selection = false;
       return;
     }
     QLineEdit::mouseReleaseEvent(Event);
@@ -71,6 +92,7 @@ protected:
     const Qt::FocusReason Reason = Event->reason();
     if (Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason)
       return;
+    FEntered_By_Click = Reason == Qt::MouseFocusReason;
     if (Reason != Qt::MouseFocusReason) {
       if (FOwner->FAuto_Select)
         FOwner->SelectAll();
@@ -96,6 +118,8 @@ protected:
 
 private:
   TEdit* FOwner;
+  bool FEntered_By_Click = false;
+  bool FHolding_Selection = false;
 };
 
 TEdit::TEdit(QWidget* AOwner) : TWinControl(AOwner), FLine_Edit(new TLine_Edit(this)) {

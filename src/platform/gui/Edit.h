@@ -27,6 +27,10 @@ public:
   // the program (a click places the caret as usual).
   bool AutoSelect() const { return FAuto_Select; }
   void Set_AutoSelect(bool Value) { FAuto_Select = Value; }
+  // A click that brings the focus into the field selects the whole text as well, so that what
+  // is typed then replaces it; later clicks place the caret.
+  bool Click_Selects() const { return FClick_Selects; }
+  void Set_Click_Selects(bool Value) { FClick_Selects = Value; }
   TBorderStyle BorderStyle() const { return FBorder_Style; }
   void Set_BorderStyle(TBorderStyle Value);
   // With a single border: sunken when true, a flat line when false.
@@ -81,6 +85,7 @@ private:
 
   QLineEdit* FLine_Edit;
   bool FAuto_Select = true;
+  bool FClick_Selects = false;
   TBorderStyle FBorder_Style = bsSingle;
   bool FCtl3D = true;
 };

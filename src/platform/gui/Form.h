@@ -45,6 +45,17 @@ public:
   // poScreenCenter moves the form to the middle of its screen at once.
   void Set_Position(TPosition Value);
 
+  // The client area on the screen while the window is neither maximised nor minimised: where it
+  // comes back when the user restores it.
+  TRect Normal_Client_Rect() const;
+  // Puts the client area at Left, Top of the screen with that size, whatever frame the window
+  // manager adds around it; before the window shows, it maps there.
+  void Place_Client(int Left, int Top, int Width, int Height);
+  bool Maximised() const;
+  void Set_Maximised(bool Value);
+  // The window manager offers no smaller client area than this.
+  void Set_Min_Client_Size(int Width, int Height);
+
   // The form sees every key pressed in it before the control with the focus does; a key its
   // OnKeyDown sets to 0 goes no further.
   bool KeyPreview() const { return FKey_Preview; }

@@ -48,6 +48,9 @@ struct TGui_State {
   // it is made once and lives with the application object.
   bool Capture_Follows_Front = false;
   TCursor_Layer Cursor;
+  // The input locks alive (Input_Lock.h), the one that holds the input last. Each lock takes
+  // itself out when it goes: the reset leaves them to their owners.
+  std::vector<const QObject*> Input_Locks;
   // The largest pixel size whose cell fits a cell height. What it holds depends only on the
   // fonts, which a process registers once: the reset keeps it.
   std::map<TFont_Cell_Key, int> Pixel_Size_For_Cell;

@@ -1,6 +1,7 @@
-// Keeps the user's mouse and keyboard to one part of the window while the program works without
-// returning to its loop (a long load that processes its events between steps): painting, the
-// window manager's moves and everything the program itself does go on.
+// Keeps the user's mouse and keyboard to one part of the window while the program waits for that
+// part's answer, or works without returning to its loop (a long load that processes its events
+// between steps): painting, the window manager's moves and everything the program itself does go
+// on.
 #pragma once
 
 #include <functional>
@@ -10,9 +11,12 @@ class TControl;
 
 class TInput_Lock {
 public:
-  // Only Allowed and its children get the mouse and the keyboard; Escape pressed anywhere
-  // calls On_Escape instead.
-  TInput_Lock(TControl* Allowed, std::function<void()> On_Escape);
+  // Only Allowed and its children (the pop-ups of its lists included) get the mouse and the
+  // keyboard. Enter and Escape call On_Enter and On_Escape instead, wherever the focus is, but
+  // for an edit field inside Allowed and an open pop-up, which take them themselves. Locks nest:
+  // the one made last holds the input until it goes.
+  TInput_Lock(TControl* Allowed, std::function<void()> On_Escape,
+              std::function<void()> On_Enter = {});
   ~TInput_Lock();
   TInput_Lock(const TInput_Lock&) = delete;
   TInput_Lock& operator=(const TInput_Lock&) = delete;

@@ -15,8 +15,9 @@ bool TOpenDialog::Execute() {
     return Gui_State.Open_Dialog_Answer(*this);
   QFileDialog Dialog(FOwner, QString::fromStdString(Title), QString::fromStdString(InitialDir));
   Dialog.setFileMode(QFileDialog::AnyFile);
-  Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  Dialog.setAcceptMode(Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   Dialog.setOption(QFileDialog::DontUseNativeDialog);
+  Dialog.setOption(QFileDialog::DontConfirmOverwrite, Saving);
   if (!Filter.empty()) {
     // "desc|mask|desc|mask" becomes Qt's "desc (mask);;desc (mask)".
     QStringList Parts = QString::fromStdString(Filter).split('|');

@@ -16,6 +16,9 @@ public:
   std::string InitialDir;
   std::string FileName;
   std::string Title;
+  // Asks for a name to save under: the button says "Save" and a name that exists is no reason
+  // to ask, since the program asks itself for each file it writes.
+  bool Saving = false;
   // "description|mask|description|mask..."
   std::string Filter;
 

@@ -5,9 +5,17 @@
 
 #include <algorithm>
 
-bool Is_Usable_Folder_Name(const std::string& Name) {
-  return !Name.empty() && Name != "." && Name != ".." &&
-         Name.find(Path_Delim()) == std::string::npos && Name.find('\0') == std::string::npos;
+std::string Folder_Name_Fault(const std::string& Name) {
+  if (Name.empty())
+    return "A folder needs a name.";
+  if (Name == "." || Name == "..")
+    return "\"" + Name + "\" names a folder that is there already: choose another name.";
+  if (Name.find(Path_Delim()) != std::string::npos)
+    return "A folder's name cannot hold \"" + std::string(1, Path_Delim()) +
+           "\", which separates the folders of a path.";
+  if (Name.find('\0') != std::string::npos)
+    return "A folder's name cannot hold a null character.";
+  return {};
 }
 
 void Go_Back_Dir(std::string& Dir) {
@@ -35,14 +43,23 @@ void Remove_Empty_Folder(const std::string& Parent, const std::string& Folder) {
   }
 }
 
-bool Make_Folder(const std::string& Parent, const std::string& Name) {
-  if (!Is_Usable_Folder_Name(Name))
+bool Make_Folder(const std::string& Parent, const std::string& Name, std::string* Why) {
+  const std::string Fault = Folder_Name_Fault(Name);
+  if (!Fault.empty()) {
+    if (Why)
+      *Why = Fault;
     return false;
+  }
   const std::string Path = Include_Trailing_Path_Delimiter(Parent) + Name;
+  std::string Error;
   try {
     Create_Dir(Path);
-  } catch (const EInOutError&) {
+  } catch (const EInOutError& E) {
     // An existing folder of that name is used as it is.
+    Error = E.what();
   }
-  return Directory_Exists(Path);
+  const bool Made = Directory_Exists(Path);
+  if (!Made && Why)
+    *Why = Error.empty() ? "Cannot make the folder \"" + Path + "\"" : Error;
+  return Made;
 }

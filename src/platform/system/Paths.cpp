@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <pwd.h>
 #include <unistd.h>
 
 char Path_Delim() {
@@ -82,6 +83,16 @@ std::string User_Config_Directory() {
   if (Home != nullptr && Home[0] == Path_Delim())
     return Include_Trailing_Path_Delimiter(Home) + ".config" + Path_Delim() + "tarnel" +
            Path_Delim();
+  return {};
+}
+
+std::string User_Home_Directory() {
+  const char* Home = std::getenv("HOME");
+  if (Home != nullptr && Home[0] == Path_Delim())
+    return Home;
+  const passwd* Entry = ::getpwuid(::getuid());
+  if (Entry != nullptr && Entry->pw_dir != nullptr && Entry->pw_dir[0] == Path_Delim())
+    return Entry->pw_dir;
   return {};
 }
 

@@ -25,5 +25,8 @@ void Set_Program_Directory(const std::string& Directory);
 // The user's own folder for the program's settings: $XDG_CONFIG_HOME/tarnel/ (an absolute
 // $XDG_CONFIG_HOME), else ~/.config/tarnel/; empty when neither can be told.
 std::string User_Config_Directory();
+// The user's home folder: an absolute $HOME, else the one the user database gives; empty when
+// neither tells.
+std::string User_Home_Directory();
 // True when the process may create and replace files in the folder.
 bool Directory_Writable(const std::string& Directory);
