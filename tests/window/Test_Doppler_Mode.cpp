@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -383,6 +384,14 @@ TEST_F(Doppler_Mode_Test, Do_Save_Writes_The_Profile_Table_And_Info_On_Save_Desc
     EXPECT_NEAR(std::stod(Cells[8]), 1, 1e-3);
     EXPECT_EQ(Cells[9], "1");
   }
+
+  // rqmtool doppler writes the same table for that block, byte for byte.
+  const std::string By_Tool = (Dir / "tool.csv").string();
+  ASSERT_EQ(std::system((std::string(RQMTOOL) + " doppler " +
+                         (Dir / "data" / "tones.rqm").string() + " --block 2 --csv " + By_Tool)
+                            .c_str()),
+            0);
+  EXPECT_EQ(Bytes_Of(By_Tool), Bytes_Of(Written));
 
   // "Info on save" tells of the table in this mode, of the IQ files in the others.
   Click(F->Btn_Info_On_Save);
