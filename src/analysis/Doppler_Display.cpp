@@ -6,8 +6,9 @@
 #include "data/File_Uti.h"
 #include "data/Tarnel_Data.h"
 
-void Get_Doppler_Values() {
-  Get_Flow_Profile(Selected_Block, Selected_Block, TFlow_Settings{}, Analysis_State.Doppler_Values);
+void Get_Doppler_Values(const TFlow_Settings& Settings) {
+  Analysis_State.Doppler_Settings = Settings;
+  Get_Flow_Profile(Selected_Block, Selected_Block, Settings, Analysis_State.Doppler_Values);
 }
 
 void Save_Display_On_File() {

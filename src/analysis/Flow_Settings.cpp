@@ -2,6 +2,17 @@
 
 #include <cmath>
 
+#include "platform/system/Number_Chars.h"
+
+namespace {
+
+std::string Number_Text(double V) {
+  char Text[General_Chars_Max(6)];
+  return std::string(Text, Put_General(Text, V, 6));
+}
+
+} // namespace
+
 bool Parse_Wall_Filter(std::string_view Text, int32_t& Degree) {
   if (Text == "none") {
     Degree = Wall_None;
@@ -46,4 +57,16 @@ std::string Flow_Settings_Fault(const TFlow_Settings& S) {
   if (S.Min_Coherence && !(*S.Min_Coherence > 0 && *S.Min_Coherence <= 1))
     return "The minimum coherence must be above 0 and at most 1";
   return "";
+}
+
+std::string Flow_Settings_Text(const TFlow_Settings& S) {
+  std::string Text = "wall " + Wall_Filter_Text(S.Wall_Degree) + ", average " +
+                     std::to_string(S.Average) + ", gate average " + std::to_string(S.Gate_Average);
+  if (S.F0_Mhz > 0)
+    Text += ", f0 " + Number_Text(S.F0_Mhz) + " MHz, angle " + Number_Text(S.Angle_Deg) + " deg";
+  if (S.Min_Power_Db)
+    Text += ", power >= " + Number_Text(*S.Min_Power_Db) + " dB";
+  if (S.Min_Coherence)
+    Text += ", coherence >= " + Number_Text(*S.Min_Coherence);
+  return Text;
 }

@@ -31,3 +31,7 @@ std::string Wall_Filter_Text(int32_t Degree);
 
 // Empty when every setting is in its range, otherwise the first one out of it, as a sentence.
 std::string Flow_Settings_Fault(const TFlow_Settings& Settings);
+
+// "wall none, average 1, gate average 1, ..." for a title or a table's head: every setting, the
+// numbers as printf's "%g" writes them.
+std::string Flow_Settings_Text(const TFlow_Settings& Settings);

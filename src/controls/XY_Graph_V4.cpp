@@ -98,25 +98,34 @@ void TXY_Graph_V4::Erase_Curves(int32_t First, int32_t Last, bool Release) {
       Ptr_Courbe_Y[No - 1] = std::vector<double>();
     }
   }
-  // The erased curve took grid dots with it.
+  // The erased curve took grid dots and reference lines with it.
   Do_Plot_Grid();
+  Draw_References();
 }
 
 void TXY_Graph_V4::Draw_Curve(const TXY_Curve& The_Curve) {
+  const bool Solid = Canvas->Pen->Style() == psSolid;
   const std::span<const TPoint> Points = Drawn_Points(The_Curve);
-  Canvas->Polyline(Points);
-  // A line from a point to itself sets no pixel: a curve that stays on one pixel (a series of
-  // one value, or a zoom on one point) gets a marker instead.
-  if (Points.empty() ||
-      !std::all_of(Points.begin(), Points.end(), [&](const TPoint& P) { return P == Points[0]; }))
-    return;
-  const TPenStyle Style = Canvas->Pen->Style();
-  Canvas->Pen->Set_Style(psSolid);
-  for (int Dy = -Marker_Half; Dy <= Marker_Half; ++Dy) {
-    Canvas->MoveTo(Points[0].X - Marker_Half, Points[0].Y + Dy);
-    Canvas->LineTo(Points[0].X + Marker_Half + 1, Points[0].Y + Dy);
+  const std::vector<size_t>& Breaks = Solid ? The_Curve.Drawn_Breaks : The_Curve.Pixel_Breaks;
+  size_t Start = 0;
+  for (size_t Piece = 0; Piece <= Breaks.size(); ++Piece) {
+    const size_t End = Piece < Breaks.size() ? Breaks[Piece] : Points.size();
+    const std::span<const TPoint> Part = Points.subspan(Start, End - Start);
+    Start = End;
+    Canvas->Polyline(Part);
+    // A line from a point to itself sets no pixel: a piece that stays on one pixel (a series of
+    // one value, a value alone between gaps, or a zoom on one point) gets a marker instead.
+    if (Part.empty() ||
+        !std::all_of(Part.begin(), Part.end(), [&](const TPoint& P) { return P == Part[0]; }))
+      continue;
+    const TPenStyle Style = Canvas->Pen->Style();
+    Canvas->Pen->Set_Style(psSolid);
+    for (int Dy = -Marker_Half; Dy <= Marker_Half; ++Dy) {
+      Canvas->MoveTo(Part[0].X - Marker_Half, Part[0].Y + Dy);
+      Canvas->LineTo(Part[0].X + Marker_Half + 1, Part[0].Y + Dy);
+    }
+    Canvas->Pen->Set_Style(Style);
   }
-  Canvas->Pen->Set_Style(Style);
 }
 
 std::span<const TPoint> TXY_Graph_V4::Drawn_Points(const TXY_Curve& The_Curve) const {
@@ -154,6 +163,16 @@ void TXY_Graph_V4::Show_Curve(int32_t No_Curve) {
 
 void TXY_Graph_V4::Set_WithGrid(bool Value) {
   if (Store_Changed(FWithGrid, Value))
+    RePlot();
+}
+
+void TXY_Graph_V4::Set_Plain_Labels(bool Value) {
+  if (Store_Changed(FPlain_Labels, Value))
+    RePlot();
+}
+
+void TXY_Graph_V4::Set_Auto_Range_Y(const std::optional<TAxis_Range>& Value) {
+  if (Store_Changed(FAuto_Range_Y, Value) && FAutoScale_Y)
     RePlot();
 }
 

@@ -1,5 +1,8 @@
 // An XY graph of up to 10 curves on one pair of linear axes: automatic or forced limits, tick
-// marks with integer labels and a common power of ten, a dotted grid, a title and two legends.
+// marks with integer labels and a common power of ten (or the values themselves), a dotted grid,
+// a title and two legends, horizontal reference lines and a message across the plotting area.
+// A NaN is a point without a value: the curve breaks there, and a point alone between breaks
+// shows as a marker.
 // The mouse zooms on a rectangle, slides the X window and returns to automatic scaling; its wheel
 // zooms about the pointer, and the values under the pointer show in a corner.
 //
@@ -35,6 +38,17 @@ struct TXY_Curve {
   std::vector<TPoint> XY_Pixels;
   // What a solid polyline through XY_Pixels needs to cover the same pixels (Column_Extremes).
   std::vector<TPoint> XY_Drawn;
+  // Where a point without a value broke the curve: the index in XY_Pixels, and in XY_Drawn, of
+  // the first point of each piece after the first.
+  std::vector<size_t> Pixel_Breaks;
+  std::vector<size_t> Drawn_Breaks;
+};
+
+// The automatic scaling's fixed limits on an axis, in place of the data's.
+struct TAxis_Range {
+  double Vmin = 0;
+  double Vmax = 0;
+  friend bool operator==(const TAxis_Range&, const TAxis_Range&) = default;
 };
 
 // Of every run of consecutive points on one pixel column, the first, the lowest, the highest and
@@ -70,6 +84,8 @@ public:
   static std::string Tic_Label(double Value, int32_t Fact);
   // The power of ten that follows an axis legend: "   10**" and Fact - 2.
   static std::string Legend_Power(int32_t Fact);
+  // The value itself as a tick label, with the decimals a step of exponent Fact needs.
+  static std::string Plain_Tic_Label(double Value, int32_t Fact);
 
   // Properties.
   bool WithGrid() const { return FWithGrid; }
@@ -110,6 +126,20 @@ public:
   void Set_Axe_Color(TColor Value) { Store_Invalidate(FAxe_Color, Value); }
   TColor Ground_Color() const { return FGround_Color; }
   void Set_Ground_Color(TColor Value) { Store_Invalidate(FGround_Color, Value); }
+  // Tick labels are the values themselves and the legends stand alone, without the power of ten.
+  bool Plain_Labels() const { return FPlain_Labels; }
+  void Set_Plain_Labels(bool Value);
+  // While set, the automatic scaling of Y takes these limits rather than the data's.
+  const std::optional<TAxis_Range>& Auto_Range_Y() const { return FAuto_Range_Y; }
+  void Set_Auto_Range_Y(const std::optional<TAxis_Range>& Value);
+  // Solid lines across the plotting area at these Y values, under the curves.
+  const std::vector<double>& Reference_Y() const { return FReference_Y; }
+  void Set_Reference_Y(const std::vector<double>& Value) { Store_Invalidate(FReference_Y, Value); }
+  TColor Reference_Color() const { return FReference_Color; }
+  void Set_Reference_Color(TColor Value) { Store_Invalidate(FReference_Color, Value); }
+  // A line of text in the middle of the plotting area; empty: none.
+  const std::string& Message() const { return FMessage; }
+  void Set_Message(const std::string& Value) { Store_Invalidate(FMessage, Value); }
   const TNotifyEvent& OnScaleX_Change() const { return FScaleX_Change; }
   void Set_OnScaleX_Change(TNotifyEvent Value) { FScaleX_Change = std::move(Value); }
 
@@ -153,8 +183,13 @@ private:
   void Set_Forced_Limit(double& Forced, double Value, bool Auto_Scale);
   // The polyline that draws the curve with the canvas's current pen.
   std::span<const TPoint> Drawn_Points(const TXY_Curve& The_Curve) const;
-  // Draws the curve with the canvas's current pen, a lone point as a square marker.
+  // Draws the curve with the canvas's current pen, piece by piece, a piece that stays on one
+  // pixel as a square marker.
   void Draw_Curve(const TXY_Curve& The_Curve);
+  void Draw_References();
+  void Draw_Message();
+  std::string Label_Of(double Value, int32_t Fact) const;
+  std::string Legend_Of(const std::string& Legend, int32_t Fact) const;
   static constexpr int Marker_Half = 3;
   void Draw_Zoom_Rectangle(TColor Color);
   bool In_Sliding_Band(int Y) const;
@@ -173,6 +208,11 @@ private:
   void Draw_Readout();
 
   TColor FGround_Color = clRed;
+  bool FPlain_Labels = false;
+  std::optional<TAxis_Range> FAuto_Range_Y;
+  std::vector<double> FReference_Y;
+  TColor FReference_Color = clBlack;
+  std::string FMessage;
   TColor FAxe_Color = clBlack;
   int32_t FFont_Height = 10;
   int32_t FSpace_Grid_Point = 5;

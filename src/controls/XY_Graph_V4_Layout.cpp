@@ -1,8 +1,11 @@
 // The graph's layout: the tick rule, the tick labels, the margins and the axis lengths.
 #include "controls/XY_Graph_V4.h"
 
+#include "platform/system/Number_Chars.h"
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 double TXY_Graph_V4::Valeur_Tic(double Vmax, double Vmin, int32_t Ntic, int32_t& Ifact) {
   double Delta = std::abs(Vmax - Vmin) / Ntic;
@@ -44,6 +47,27 @@ std::string TXY_Graph_V4::Legend_Power(int32_t Fact) {
   return "   10**" + std::to_string(Fact - 2);
 }
 
+std::string TXY_Graph_V4::Plain_Tic_Label(double Value, int32_t Fact) {
+  const int Decimals = std::clamp(-Fact, 0, 15);
+  const double Scale = std::pow(10.0, Decimals);
+  // Rounded first, so that a value a hair below 0 reads "0" and not "-0".
+  double Rounded = std::nearbyint(Value * Scale) / Scale + 0.0;
+  if (!std::isfinite(Rounded))
+    Rounded = 0;
+  if (Rounded == 0)
+    Rounded = 0;
+  std::vector<char> Text(Fixed_Chars_Max(Decimals));
+  return std::string(Text.data(), Put_Fixed(Text.data(), Rounded, Decimals));
+}
+
+std::string TXY_Graph_V4::Label_Of(double Value, int32_t Fact) const {
+  return FPlain_Labels ? Plain_Tic_Label(Value, Fact) : Tic_Label(Value, Fact);
+}
+
+std::string TXY_Graph_V4::Legend_Of(const std::string& Legend, int32_t Fact) const {
+  return FPlain_Labels ? Legend : Legend + Legend_Power(Fact);
+}
+
 void TXY_Graph_V4::Calcul_Dimensions() {
   int32_t I = static_cast<int32_t>(std::nearbyint(Width() / 25.0));
   int32_t J = static_cast<int32_t>(std::nearbyint(Height() / 24.0));
@@ -51,10 +75,10 @@ void TXY_Graph_V4::Calcul_Dimensions() {
   Canvas->Font->Set_Height(FFont_Height);
   Valeur_Tic(FVmax_X, FVmin_X, static_cast<int32_t>(FNb_Tic_X), FFact_X);
   Valeur_Tic(FVmax_Y, FVmin_Y, static_cast<int32_t>(FNb_Tic_Y), FFact_Y);
-  int32_t W_X = std::max(Canvas->TextWidth(Tic_Label(FVmin_X, FFact_X)),
-                         Canvas->TextWidth(Tic_Label(FVmax_X, FFact_X)));
-  int32_t W_Y = std::max(Canvas->TextWidth(Tic_Label(FVmin_Y, FFact_Y)),
-                         Canvas->TextWidth(Tic_Label(FVmax_Y, FFact_Y)));
+  int32_t W_X = std::max(Canvas->TextWidth(Label_Of(FVmin_X, FFact_X)),
+                         Canvas->TextWidth(Label_Of(FVmax_X, FFact_X)));
+  int32_t W_Y = std::max(Canvas->TextWidth(Label_Of(FVmin_Y, FFact_Y)),
+                         Canvas->TextWidth(Label_Of(FVmax_Y, FFact_Y)));
   FXorg = W_Y + 5 + FHt_Tic / 2;
   // A graph too small for its margins gets axes of no length rather than reversed ones.
   FLg_Axe_X = std::max(Width() - W_X - W_Y - FFont_Height - 10, 0);

@@ -59,7 +59,7 @@ void TXY_Graph_V4::Paint() {
       FY_grid[FNb_YGrid++] = Point(FXorg + Half_Tic, P);
       Draw_GridLine(FXorg + Half_Tic, P, FSpace_Grid_Point, FLg_Axe_X, 0);
     }
-    std::string Label = Tic_Label(V, FFact_Y);
+    std::string Label = Label_Of(V, FFact_Y);
     Canvas->TextOut(FXorg - FHt_Tic - Canvas->TextWidth(Label), P - FFont_Height / 2, Label);
     double Next = V + Step;
     // Deep in a zoom the step can fall below the resolution of the values.
@@ -88,7 +88,7 @@ void TXY_Graph_V4::Paint() {
       FX_Grid[FNb_XGrid++] = Point(P, FYorg - Half_Tic);
       Draw_GridLine(P, FYorg - Half_Tic, FSpace_Grid_Point, FLg_Axe_Y, 1);
     }
-    Canvas->TextOut(P, FYorg + Half_Tic, Tic_Label(V, FFact_X));
+    Canvas->TextOut(P, FYorg + Half_Tic, Label_Of(V, FFact_X));
     double Next = V + Step;
     if (Next == V || Tick == Max_Ticks)
       break;
@@ -98,10 +98,13 @@ void TXY_Graph_V4::Paint() {
   }
 
   Canvas->TextOut(Width() / 2 - Canvas->TextWidth(FTitre) / 2, 0, FTitre);
-  std::string Legend = FLegende_X + Legend_Power(FFact_X);
+  std::string Legend = Legend_Of(FLegende_X, FFact_X);
   Canvas->TextOut(End + FHt_Tic - Canvas->TextWidth(Legend), FYorg + Half_Tic + FFont_Height,
                   Legend);
-  Canvas->TextOut(0, 0, FLegende_Y + Legend_Power(FFact_Y));
+  Canvas->TextOut(0, 0, Legend_Of(FLegende_Y, FFact_Y));
+
+  Draw_References();
+  Draw_Message();
 
   for (int32_t No = 1; No <= Nb_Curves_Max; ++No)
     if (Curve(No).Show)
@@ -111,6 +114,32 @@ void TXY_Graph_V4::Paint() {
     FReadout_Rect = TRect{};
     Draw_Readout();
   }
+}
+
+void TXY_Graph_V4::Draw_References() {
+  if (FReference_Y.empty() || FLg_Axe_X <= 0 || FLg_Axe_Y <= 0)
+    return;
+  Canvas->Pen->Set_Color(FReference_Color);
+  Canvas->Pen->Set_Mode(pmCopy);
+  Canvas->Pen->Set_Style(psSolid);
+  for (double Y : FReference_Y) {
+    // Only a value within the Y window has a place; the X axis stays drawn over its own line.
+    if (!(Y >= FVmin_Y && Y <= FVmax_Y))
+      continue;
+    const int32_t P = FYorg - Axis_Offset(FLg_Axe_Y, Y, FVmin_Y, FVmax_Y);
+    if (P >= FYorg)
+      continue;
+    Canvas->MoveTo(FXorg + 1, P);
+    Canvas->LineTo(FXorg + FLg_Axe_X + 1, P);
+  }
+}
+
+void TXY_Graph_V4::Draw_Message() {
+  if (FMessage.empty())
+    return;
+  Canvas->Font->Set_Color(FAxe_Color);
+  Canvas->TextOut(FXorg + FLg_Axe_X / 2 - Canvas->TextWidth(FMessage) / 2,
+                  FYorg - FLg_Axe_Y / 2 - FFont_Height / 2, FMessage);
 }
 
 void TXY_Graph_V4::Plot_Curve(int32_t No_Curve) {

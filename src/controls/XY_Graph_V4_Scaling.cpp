@@ -6,8 +6,25 @@
 
 namespace {
 
-// Equal limits would make the mapping divide by zero: open them by a fifth of the value.
+// Takes V into the limits; a NaN is no value, and limits still NaN take the first value.
+void Widen(double& Vmin, double& Vmax, double V) {
+  if (std::isnan(V))
+    return;
+  if (std::isnan(Vmin) || std::isnan(Vmax)) {
+    Vmin = Vmax = V;
+    return;
+  }
+  if (V > Vmax)
+    Vmax = V;
+  if (V < Vmin)
+    Vmin = V;
+}
+
+// Equal limits would make the mapping divide by zero: open them by a fifth of the value. Limits
+// that found no value at all open about 0.
 void Open_Up(double& Vmin, double& Vmax) {
+  if (std::isnan(Vmin) || std::isnan(Vmax))
+    Vmin = Vmax = 0;
   if (Vmax != Vmin)
     return;
   if (Vmin == 0) {
@@ -45,27 +62,23 @@ void TXY_Graph_V4::Compute_Limites() {
       FVmin_Y = FVmax_Y = Y[Start];
     }
     if (FAutoScale_X) {
-      for (int32_t I = 0; I < Nbpts; ++I) {
-        if (X[I] > FVmax_X)
-          FVmax_X = X[I];
-        if (X[I] < FVmin_X)
-          FVmin_X = X[I];
-      }
+      for (int32_t I = 0; I < Nbpts; ++I)
+        Widen(FVmin_X, FVmax_X, X[I]);
       FSliding_X_Vmax = FVmax_X;
       FSliding_X_Vmin = FVmin_X;
     } else {
       FVmax_X = FVmax_X_Forced;
       FVmin_X = FVmin_X_Forced;
     }
-    if (FAutoScale_Y) {
+    if (FAutoScale_Y && FAuto_Range_Y) {
+      FVmin_Y = FAuto_Range_Y->Vmin;
+      FVmax_Y = FAuto_Range_Y->Vmax;
+    } else if (FAutoScale_Y) {
       for (int32_t I = 0; I < Nbpts; ++I) {
         // While sliding, Y follows only the points of the visible X window.
         if (FSliding_X && (X[I] < FVmin_X_Forced || X[I] > FVmax_X_Forced))
           continue;
-        if (Y[I] > FVmax_Y)
-          FVmax_Y = Y[I];
-        if (Y[I] < FVmin_Y)
-          FVmin_Y = Y[I];
+        Widen(FVmin_Y, FVmax_Y, Y[I]);
       }
     } else {
       FVmax_Y = FVmax_Y_Forced;
@@ -96,6 +109,8 @@ void TXY_Graph_V4::Compute_Pixels_Coord(int32_t No_Curve) {
   std::vector<TPoint>& Pixels = The_Curve.XY_Pixels;
   Pixels.clear();
   The_Curve.XY_Drawn.clear();
+  The_Curve.Pixel_Breaks.clear();
+  The_Curve.Drawn_Breaks.clear();
   The_Curve.Nb_Pixels = 0;
   // An axis that the layout left without length has no plotting area to draw in.
   if (FLg_Axe_X <= 0 || FLg_Axe_Y <= 0)
@@ -121,12 +136,15 @@ void TXY_Graph_V4::Compute_Pixels_Coord(int32_t No_Curve) {
         FIndice_Last_Point = I - 1;
       continue;
     }
-    if (std::isnan(Px))
-      continue;
     double Py = Y_Bottom - std::nearbyint(FLg_Axe_Y * (The_Curve.Ptr_Y[I - 1] - FVmin_Y) /
                                           (FVmax_Y - FVmin_Y));
-    if (std::isnan(Py))
+    if (std::isnan(Px) || std::isnan(Py)) {
+      // No value: the line stops here and starts again at the next point that has one.
+      if (!Pixels.empty() &&
+          (The_Curve.Pixel_Breaks.empty() || The_Curve.Pixel_Breaks.back() != Pixels.size()))
+        The_Curve.Pixel_Breaks.push_back(Pixels.size());
       continue;
+    }
     Py = std::fmin(std::fmax(Py, Y_Top), Y_Bottom);
     if (Pixels.size() == static_cast<size_t>(Ng_Max)) {
       // The room is full: the indices describe the points that were stored.
@@ -138,7 +156,24 @@ void TXY_Graph_V4::Compute_Pixels_Coord(int32_t No_Curve) {
     Pixels.push_back(Point(static_cast<int>(Px), static_cast<int>(Py)));
   }
   The_Curve.Nb_Pixels = static_cast<int32_t>(Pixels.size());
-  Column_Extremes(Pixels, The_Curve.XY_Drawn);
+  // A break after the last stored point starts no piece.
+  while (!The_Curve.Pixel_Breaks.empty() && The_Curve.Pixel_Breaks.back() == Pixels.size())
+    The_Curve.Pixel_Breaks.pop_back();
+  if (The_Curve.Pixel_Breaks.empty()) {
+    Column_Extremes(Pixels, The_Curve.XY_Drawn);
+  } else {
+    std::vector<TPoint> Piece_Drawn;
+    size_t Start = 0;
+    for (size_t Piece = 0; Piece <= The_Curve.Pixel_Breaks.size(); ++Piece) {
+      const size_t End =
+          Piece < The_Curve.Pixel_Breaks.size() ? The_Curve.Pixel_Breaks[Piece] : Pixels.size();
+      if (Piece > 0)
+        The_Curve.Drawn_Breaks.push_back(The_Curve.XY_Drawn.size());
+      Column_Extremes(std::span<const TPoint>(Pixels).subspan(Start, End - Start), Piece_Drawn);
+      The_Curve.XY_Drawn.insert(The_Curve.XY_Drawn.end(), Piece_Drawn.begin(), Piece_Drawn.end());
+      Start = End;
+    }
+  }
   if (Selected) {
     FIndice_First_Point = FIndice_First_Point + 1;
     if (Complete && FIndice_Last_Point == 0)

@@ -1,5 +1,5 @@
 // rqmtool doppler: the flow estimates of every gate over one block or a range of blocks, as a
-// table or as JSON.
+// table or as JSON, and for one block as the CSV table the viewer saves.
 #include <climits>
 #include <cstdio>
 #include <optional>
@@ -8,11 +8,13 @@
 
 #include "Flow_Options.h"
 #include "Tool.h"
+#include "analysis/Doppler_Csv.h"
 #include "analysis/Flow_Estimate.h"
 #include "analysis/Flow_Profile.h"
 #include "data/Gate_Depth_Mm.h"
 #include "data/Tarnel_Data.h"
 #include "platform/system/Number_Chars.h"
+#include "platform/system/Output_File.h"
 
 namespace {
 
@@ -122,10 +124,16 @@ void Print_Json(const TFlow_Settings& S, const TFlow_Profile& P) {
 int Run_Doppler(const TArgs& Args) {
   TCommand_Line Line;
   if (const auto End = Read_Command_Line(
-          "doppler", Args, With_Flow_Options({"--block=", "--blocks=", "--json"}), 1, Line))
+          "doppler", Args, With_Flow_Options({"--block=", "--blocks=", "--json", "--csv="}), 1,
+          Line))
     return *End;
   if (Line.Files.empty() || Line.Has("--block") == Line.Has("--blocks"))
     return Line.Usage("doppler needs FILE and one of --block and --blocks");
+  // The table has a line per gate of one block, as the viewer saves it.
+  if (Line.Has("--csv") && !Line.Has("--block"))
+    return Line.Usage("--csv needs --block");
+  if (const std::string Problem = Output_Names_Problem(Line, {"--csv"}); !Problem.empty())
+    return Line.Usage(Problem);
   long long First = 0, Last = 0;
   if (Line.Has("--block")) {
     if (!Parse_Int(Line.Value("--block"), INT32_MIN, INT32_MAX, First))
@@ -144,6 +152,12 @@ int Run_Doppler(const TArgs& Args) {
   if (Line.Has("--block") ? !In_Range("block", First, Nb_Blocks)
                           : !Blocks_In_Range(First, Last, Nb_Blocks))
     return 1;
+  if (!Outputs_Spare_Input(Line, {"--csv"}, Path))
+    return 1;
+  // Opened before the work: a name that cannot be written is told first.
+  std::optional<TOutput_File> Csv;
+  if (Line.Has("--csv"))
+    Csv.emplace(Line.Value("--csv"));
   TFlow_Profile Profile;
   if (!Get_Flow_Profile(int32_t(First), int32_t(Last), Settings, Profile)) {
     if (First == Last)
@@ -152,9 +166,13 @@ int Run_Doppler(const TArgs& Args) {
       std::fprintf(stderr, "rqmtool: blocks %lld to %lld do not hold their samples\n", First, Last);
     return 1;
   }
+  if (Csv) {
+    Write_Doppler_Csv(Profile, Settings, *Csv);
+    Csv->Commit();
+  }
   if (Line.Has("--json"))
     Print_Json(Settings, Profile);
-  else
+  else if (!Csv)
     Print_Table(Path, Settings, Profile);
   return 0;
 }

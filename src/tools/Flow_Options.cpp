@@ -25,12 +25,6 @@ const TDecimal_Option Decimal_Options[] = {
      [](TFlow_Settings& S, double V) { S.Min_Coherence = V; }},
 };
 
-std::string Number_Text(double V) {
-  char Buf[32];
-  std::snprintf(Buf, sizeof(Buf), "%g", V);
-  return Buf;
-}
-
 } // namespace
 
 std::vector<const char*> With_Flow_Options(std::vector<const char*> Own) {
@@ -66,16 +60,4 @@ std::optional<int> Read_Flow_Settings(const TCommand_Line& Line, TFlow_Settings&
     O.Store(Settings, V);
   }
   return {};
-}
-
-std::string Flow_Settings_Text(const TFlow_Settings& S) {
-  std::string Text = "wall " + Wall_Filter_Text(S.Wall_Degree) + ", average " +
-                     std::to_string(S.Average) + ", gate average " + std::to_string(S.Gate_Average);
-  if (S.F0_Mhz > 0)
-    Text += ", f0 " + Number_Text(S.F0_Mhz) + " MHz, angle " + Number_Text(S.Angle_Deg) + " deg";
-  if (S.Min_Power_Db)
-    Text += ", power >= " + Number_Text(*S.Min_Power_Db) + " dB";
-  if (S.Min_Coherence)
-    Text += ", coherence >= " + Number_Text(*S.Min_Coherence);
-  return Text;
 }

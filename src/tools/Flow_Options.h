@@ -15,6 +15,3 @@ std::vector<const char*> With_Flow_Options(std::vector<const char*> Own);
 // the exit status of a usage error (a value out of its range, or not a number as Parse_Int and
 // Parse_Decimal read them), nothing when every value is good.
 std::optional<int> Read_Flow_Settings(const TCommand_Line& Line, TFlow_Settings& Settings);
-
-// "wall none, average 1, gate average 1, ..." for a title or a table's head: every setting.
-std::string Flow_Settings_Text(const TFlow_Settings& Settings);

@@ -35,7 +35,7 @@ const TCommand Commands[] = {
     {"doppler", Run_Doppler,
      "doppler FILE (--block B | --blocks A:B) [--wall none|mean|poly:K] [--average K]\n"
      "                       [--gate-average M] [--f0 MHZ] [--angle DEG] [--min-power DB]\n"
-     "                       [--min-coherence C] [--json]",
+     "                       [--min-coherence C] [--json] [--csv OUT.csv]",
      "For every gate of block B, or of blocks A to B with their correlations averaged: the\n"
      "gate's depth, the echo power, the phase step from one emission to the next, the mean\n"
      "Doppler frequency, the spectral width, the coherence and whether the estimate is valid,\n"
@@ -47,7 +47,8 @@ const TCommand Commands[] = {
      "least --min-power dB and its coherence at least --min-coherence (above 0, at most 1),\n"
      "where given. With --blocks, each gate also gets the mean and standard deviation of its\n"
      "blocks' own frequencies and the number of its valid blocks. --average plays no part\n"
-     "here (see map). A value that cannot be given shows as \"-\" (null in JSON).\n"},
+     "here (see map). A value that cannot be given shows as \"-\" (null in JSON). --csv\n"
+     "(with --block) writes the table the viewer's Doppler mode saves instead of printing one.\n"},
     {"map", Run_Map,
      "map FILE [--blocks A:B] [--average K] [--wall none|mean|poly:K] [--gate-average M]\n"
      "                   [--f0 MHZ] [--angle DEG] [--min-power DB] [--min-coherence C]\n"

@@ -9,6 +9,7 @@
 #include "data/File_Uti.h"
 #include "data/Tarnel_Data.h"
 #include "platform/gui/Label.h"
+#include "window/Doppler_View.h"
 #include "window/File_Browse.h"
 #include "window/Open_File.h"
 #include "window/Panels.h"
@@ -91,19 +92,19 @@ void TMain_Scr::Btn_No_GateNewValue(TObject* Sender) {
 
 void TMain_Scr::Btn_Show_emissionChange_State(TObject* Sender) {
   (void)Sender;
-  Show_Mode = Show_Mode_Emission;
+  Set_Show_Mode(Show_Mode_Emission);
   Refresh_Series();
 }
 
 void TMain_Scr::Btn_Show_GateChange_State(TObject* Sender) {
   (void)Sender;
-  Show_Mode = Show_Mode_Gate;
+  Set_Show_Mode(Show_Mode_Gate);
   Refresh_Series();
 }
 
 void TMain_Scr::Btn_Show_DopplerChange_State(TObject* Sender) {
   (void)Sender;
-  Show_Mode = Show_Mode_Doppler;
+  Set_Show_Mode(Show_Mode_Doppler);
   Refresh_Series();
 }
 
@@ -122,6 +123,8 @@ void TMain_Scr::Btn_Save_ASCIIChange_State(TObject* Sender) {
 void TMain_Scr::Btn_IQ_Save_ExecuteCLick(TObject* Sender) {
   (void)Sender;
   Save_Display_On_File();
+  // "Info on save" names the table just written.
+  Update_Button_Value();
 }
 
 void TMain_Scr::Btn_Info_On_SaveCLick(TObject* Sender) {

@@ -20,3 +20,5 @@ inline constexpr TColor Graphique_Ground_Color = clWhite;
 inline constexpr TColor I_Curve_Color = clBlue;
 inline constexpr TColor Q_Curve_Color = clRed;
 inline constexpr TColor Doppler_Curve_Color = clBlue;
+// The Doppler profile's lines at 0 and at the Nyquist limits: a grey the curves never take.
+inline constexpr TColor Doppler_Reference_Color = 0x00A0A0A0;

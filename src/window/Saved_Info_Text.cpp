@@ -1,5 +1,7 @@
 #include "window/Saved_Info_Text.h"
 
+#include "platform/system/Paths.h"
+
 const std::vector<std::string>& IQ_Files_Structure() {
   static const std::vector<std::string> Lines = {
       "Binary structure of the saved IQ file (NAME.BIN)",
@@ -21,23 +23,28 @@ const std::vector<std::string>& IQ_Files_Structure() {
   return Lines;
 }
 
-const std::vector<std::string>& Doppler_File_Structure() {
-  static const std::vector<std::string> Lines = {
-      "Doppler profile of the displayed block",
-      std::string(44, '-'),
-      "Saved as NAME.CSV, whichever file types are chosen.",
-      "",
-      "A header line:",
-      "gate,power_db,phase_rad,doppler_hz,width_hz",
-      "",
-      "then one line per gate, the values separated by commas:",
-      "the gate number, the echo power in dB, the phase step",
-      "from one emission to the next in rad, the mean Doppler",
-      "frequency and the spectral width in Hz.",
-      "",
-      "Numbers have a point as decimal separator; a field is",
-      "empty where the gate gives no value. Each line ends",
-      "with carriage return - line feed.",
-  };
+std::vector<std::string> Doppler_File_Structure(const std::string& Saved_File) {
+  std::vector<std::string> Lines = {"Doppler profile of the displayed block", std::string(44, '-')};
+  // The file first: the panel shows what fits, from the top.
+  if (Saved_File.empty()) {
+    Lines.push_back("Not saved yet.");
+  } else {
+    Lines.push_back("Last saved on " + Extract_File_Name(Saved_File));
+    Lines.push_back("in " + Extract_File_Path(Saved_File));
+  }
+  for (const char* Line : {
+           "",
+           "Saved as NAME.CSV, whichever file types are chosen:",
+           "three lines begun by #: the file and the block; the",
+           "emissions, PRF, Nyquist frequency, sound speed; the",
+           "flow settings. Then the header line",
+           "block,gate,depth_mm,power_db,phase_rad,doppler_hz,",
+           "width_hz,velocity_mm_s,coherence,valid",
+           "and a line per gate: depth in mm, power in dB, phase",
+           "step in rad, frequency and width in Hz, velocity in",
+           "mm/s (with f0), coherence, valid 1 or 0. A point as",
+           "decimal separator, an empty field for no value, CR LF.",
+       })
+    Lines.push_back(Line);
   return Lines;
 }

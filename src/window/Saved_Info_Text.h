@@ -6,5 +6,5 @@
 
 // The binary and ASCII files of an IQ series.
 const std::vector<std::string>& IQ_Files_Structure();
-// The table of a Doppler profile (show mode 3).
-const std::vector<std::string>& Doppler_File_Structure();
+// The table of a Doppler profile (show mode 3), ending with the file the last save wrote.
+std::vector<std::string> Doppler_File_Structure(const std::string& Saved_File);

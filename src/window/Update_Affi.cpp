@@ -2,7 +2,6 @@
 
 #include "analysis/Analysis_State.h"
 #include "analysis/Doppler_Display.h"
-#include "analysis/Flow_Estimate.h"
 #include "controls/Kw_Browse_V1.h"
 #include "controls/Kw_Button_V1.h"
 #include "controls/Kw_Panel_V1.h"
@@ -14,9 +13,11 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/Memo.h"
 #include "platform/system/Text_Format.h"
+#include "window/Doppler_View.h"
 #include "window/Palette.h"
 #include "window/Saved_Info_Text.h"
 #include "window/Tarnel_Main.h"
+#include "window/Window_State.h"
 
 #include <optional>
 #include <string>
@@ -37,31 +38,6 @@ void Set_On(TKw_Button_V1* Button, bool On) {
 
 void Set_Text(TLabel* Label, const std::string& Text) {
   Label->Set_Caption(Text);
-}
-
-// Curve 1: the mean Doppler frequency of every gate that has one, at X = the gate number; a gate
-// without a value is left out rather than drawn at a made-up 0 Hz. Without a pulse repetition
-// period no gate has a frequency: the phase step from one emission to the next stands in.
-void Show_Doppler_Profile() {
-  const bool Frequencies = Prf_Hz().has_value();
-  const std::vector<TFlow_Estimate>& Gates = Analysis_State.Doppler_Values.Estimates;
-  std::vector<double> X, Y;
-  X.reserve(Gates.size());
-  Y.reserve(Gates.size());
-  for (size_t K = 0; K < Gates.size(); ++K) {
-    const std::optional<double>& Value = Frequencies ? Gates[K].Doppler_Hz : Gates[K].Phase_Rad;
-    if (Value) {
-      X.push_back(double(K + 1));
-      Y.push_back(*Value);
-    }
-  }
-  const std::string Block = ", block " + std::to_string(Selected_Block);
-  XY_Graph->Set_Titre(Frequencies ? "Mean Doppler frequency" + Block
-                                  : "Phase step per emission (no PRF)" + Block);
-  XY_Graph->Set_Legende_X("Gate");
-  XY_Graph->Set_Legende_Y(Frequencies ? "Hz" : "rad");
-  if (!X.empty())
-    XY_Graph->Plot(X.data(), Y.data(), int32_t(X.size()), 1, Doppler_Curve_Color);
 }
 
 } // namespace
@@ -87,12 +63,16 @@ void Update_Button_Value() {
   // choose.
   F->Btn_No_Emi->Set_Disabled(Show_Mode == Show_Mode_Doppler || Acqui_IQ_Nprf < 1);
   F->Btn_No_Gate->Set_Disabled(Show_Mode == Show_Mode_Doppler || Acqui_IQ_Nb_Gates < 1);
-  const std::vector<std::string>& Saved_Files =
-      Show_Mode == Show_Mode_Doppler ? Doppler_File_Structure() : IQ_Files_Structure();
+  const std::vector<std::string> Saved_Files =
+      Show_Mode == Show_Mode_Doppler ? Doppler_File_Structure(Analysis_State.Doppler_Saved_File)
+                                     : IQ_Files_Structure();
   if (F->Memo_info->Lines() != Saved_Files)
     F->Memo_info->Set_Lines(Saved_Files);
   Set_On(F->Btn_Save_Binary, (Save_Mode & Save_Mode_Binary) != 0);
   Set_On(F->Btn_Save_ASCII, (Save_Mode & Save_Mode_Text) != 0);
+  // The profile's table is one file whatever the file types say.
+  F->Btn_Save_Binary->Set_Disabled(Show_Mode == Show_Mode_Doppler);
+  F->Btn_Save_ASCII->Set_Disabled(Show_Mode == Show_Mode_Doppler);
 
   Set_Text(F->Lbl_Nb_Blocks, std::to_string(Nb_Blocks));
   Set_Text(F->Lbl_Nb_PRF, std::to_string(Acqui_IQ_Nprf) + " emissions");
@@ -143,6 +123,7 @@ void Show_Curves() {
     Show_Doppler_Profile();
     return;
   }
+  Show_Graph_Plain();
   XY_Graph->Set_Titre("");
   XY_Graph->Set_Legende_X("");
   XY_Graph->Set_Legende_Y("");
@@ -166,7 +147,7 @@ void Show_Curves() {
 void Extract_Selected_Series() {
   const bool Usable = Check_Selections();
   if (Show_Mode == Show_Mode_Doppler)
-    Get_Doppler_Values();
+    Get_Doppler_Values(Window_State.Doppler_Settings);
   else if (Usable)
     Get_IQ_Values();
 }

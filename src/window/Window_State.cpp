@@ -38,4 +38,5 @@ void Reset_Window_State() {
   Window_State.Stop_Asked = false;
   Window_State.Start_File.clear();
   Window_State.New_Dir_Entry.reset();
+  Window_State.Doppler_Settings = TFlow_Settings{};
 }

@@ -6,6 +6,7 @@
 // it alone; and the get-file panel's `Browse_Method` and controls (File_Browse.h).
 #pragma once
 
+#include "analysis/Flow_Settings.h"
 #include "window/File_Browse.h"
 
 #include <memory>
@@ -28,10 +29,14 @@ struct TWindow_State {
   // The get-file panel's new-folder entry, made again with each window: its field and picture
   // belong to the window.
   std::unique_ptr<TNew_Dir_Entry> New_Dir_Entry;
+  // The flow chain's settings for show mode 3, rqmtool's defaults (no wall filter, no f0: Hz)
+  // until the window gives them controls.
+  TFlow_Settings Doppler_Settings;
 };
 
 extern TWindow_State Window_State;
 
-// Forgets the get-file panel's controls and its new-folder entry, the waits, the load and the
-// start file. The window that owned the controls has gone: the reset runs between windows.
+// Forgets the get-file panel's controls and its new-folder entry, the waits, the load, the start
+// file and the Doppler settings. The window that owned the controls has gone: the reset runs
+// between windows.
 void Reset_Window_State();

@@ -1,5 +1,5 @@
-// The Doppler profile's table: NAME.CSV whatever the file types say, its exact lines, and no
-// truncated table left behind.
+// The Doppler profile's table: NAME.CSV whatever the file types say, its exact lines with the
+// settings in its head, and no truncated or empty table left behind.
 #include "Data_Fixture.h"
 #include "File_Bytes.h"
 
@@ -10,6 +10,7 @@
 #include "analysis/Doppler_Csv.h"
 #include "analysis/Doppler_Display.h"
 #include "platform/system/Files.h"
+#include "platform/system/Output_File.h"
 
 namespace {
 
@@ -52,42 +53,90 @@ protected:
     ASSERT_EQ(Load(W.Profiles(2)), 0);
     Show_Mode = Show_Mode_Doppler;
     Selected_Block = 2;
-    Get_Doppler_Values();
+    Get_Doppler_Values(Settings);
     ASSERT_EQ(Analysis_State.Doppler_Values.Estimates.size(), 4u);
+  }
+  std::string Table_Of(const std::string& Name) {
+    {
+      TOutput_File Out(Path(Name));
+      Write_Doppler_Csv(Analysis_State.Doppler_Values, Analysis_State.Doppler_Settings, Out);
+      Out.Commit();
+    }
+    return Bytes_Of(Path(Name));
   }
 
   int Dialogs = 0;
   std::string Answer;
+  TFlow_Settings Settings;
 };
 
 } // namespace
 
 TEST_F(Doppler_Export_Test, One_Line_Per_Gate_With_Empty_Fields_Where_Nothing_Is_Given) {
-  const std::string Header = "gate,power_db,phase_rad,doppler_hz,width_hz\r\n";
+  const std::string Columns = "block,gate,depth_mm,power_db,phase_rad,doppler_hz,width_hz,"
+                              "velocity_mm_s,coherence,valid\r\n";
   struct TCase {
     const char* Name;
     int32_t Periode_us;
-    std::string Table;
+    double F0_Mhz;
+    std::string Head, Rows;
   };
   const TCase Cases[] = {
-      {"PRF 5 kHz", 200,
-       Header + "1,60,1.5708,1250,0\r\n2,,,,\r\n3,80,-1.5708,-1250,0\r\n4,60,3.14159,2500,0\r\n"},
-      // Without a pulse repetition period only the phase step and the power are given.
-      {"no PRF", 0, Header + "1,60,1.5708,,\r\n2,,,,\r\n3,80,-1.5708,,\r\n4,60,3.14159,,\r\n"},
+      {"PRF 5 kHz", 200, 0,
+       "# emissions 16, PRF 5000 Hz, Nyquist 2500 Hz, sound speed 1480 m/s\r\n"
+       "# settings: wall none, average 1, gate average 1\r\n",
+       "2,1,,60,1.5708,1250,0,,1,1\r\n2,2,,,,,,,,0\r\n2,3,,80,-1.5708,-1250,0,,1,1\r\n"
+       "2,4,,60,3.14159,2500,0,,1,1\r\n"},
+      // With f0 the velocity: c f_D / (2 f0) = 1480 m/s x 1250 Hz / 10 MHz = 185 mm/s.
+      {"f0 5 MHz", 200, 5,
+       "# emissions 16, PRF 5000 Hz, Nyquist 2500 Hz, sound speed 1480 m/s\r\n"
+       "# settings: wall none, average 1, gate average 1, f0 5 MHz, angle 0 deg\r\n",
+       "2,1,,60,1.5708,1250,0,185,1,1\r\n2,2,,,,,,,,0\r\n2,3,,80,-1.5708,-1250,0,-185,1,1\r\n"
+       "2,4,,60,3.14159,2500,0,370,1,1\r\n"},
+      // Without a pulse repetition period only the phase step, the power and the coherence.
+      {"no PRF", 0, 0,
+       "# emissions 16, PRF -, Nyquist -, sound speed 1480 m/s\r\n"
+       "# settings: wall none, average 1, gate average 1\r\n",
+       "2,1,,60,1.5708,,,,1,1\r\n2,2,,,,,,,,0\r\n2,3,,80,-1.5708,,,,1,1\r\n"
+       "2,4,,60,3.14159,,,,1,1\r\n"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
+    Settings.F0_Mhz = C.F0_Mhz;
     Load_Profile(C.Periode_us);
-    Write_Doppler_Csv(Path("p"), Analysis_State.Doppler_Values);
-    EXPECT_EQ(Bytes_Of(Path("p.CSV")), C.Table);
+    const std::string First =
+        "# Doppler profile of " + Data_State.Loaded_File_Path + ", block 2 of 2\r\n";
+    EXPECT_EQ(Table_Of("p.CSV"), First + C.Head + Columns + C.Rows);
   }
   // A decimal comma in the user's locale changes nothing: the table is read by programs.
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
-    Load_Profile();
-    Write_Doppler_Csv(Path("de"), Analysis_State.Doppler_Values);
+    const std::string Before = Table_Of("p.CSV");
+    const std::string After = Table_Of("de.CSV");
     std::setlocale(LC_NUMERIC, "C");
-    EXPECT_EQ(Bytes_Of(Path("de.CSV")), Cases[0].Table);
+    EXPECT_EQ(After, Before);
   }
+}
+
+TEST_F(Doppler_Export_Test, The_Name_Typed_Gives_The_Table_Its_Name) {
+  const std::pair<std::string, std::string> Cases[] = {
+      {"/d/run.rqm", "/d/run.CSV"}, {"/d/run", "/d/run.CSV"},
+      {"/d/run.csv", "/d/run.csv"}, {"/d/run.Csv", "/d/run.Csv"},
+      {"/d/a.b.csv", "/d/a.b.csv"}, {"/d/run.csv.txt", "/d/run.csv.CSV"},
+  };
+  for (const auto& [Chosen, Written] : Cases)
+    EXPECT_EQ(Doppler_Csv_Name(Chosen), Written) << Chosen;
+}
+
+TEST_F(Doppler_Export_Test, An_Empty_Profile_Is_Not_Saved) {
+  Load_Profile();
+  Selected_Block = 3; // the file holds two
+  Get_Doppler_Values(Settings);
+  Answer = Path("e.rqm");
+  Save_Display_On_File();
+  EXPECT_EQ(Dialogs, 0);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Title, "Nothing to save");
+  EXPECT_FALSE(std::filesystem::exists(Path("e.CSV")));
 }
 
 TEST_F(Doppler_Export_Test, Do_Save_In_Mode_Three_Writes_The_Table_Whatever_The_File_Types) {
@@ -99,7 +148,8 @@ TEST_F(Doppler_Export_Test, Do_Save_In_Mode_Three_Writes_The_Table_Whatever_The_
     Answer = Path("run.rqm");
     Messages.clear();
     Save_Display_On_File();
-    EXPECT_EQ(Bytes_Of(Path("run.CSV")).substr(0, 10), "gate,power");
+    EXPECT_EQ(Bytes_Of(Path("run.CSV")).substr(0, 21), "# Doppler profile of ");
+    EXPECT_EQ(Analysis_State.Doppler_Saved_File, Path("run.CSV"));
     EXPECT_FALSE(std::filesystem::exists(Path("run.BIN")));
     EXPECT_FALSE(std::filesystem::exists(Path("run.ASC")));
     ASSERT_EQ(Messages.size(), 1u);
@@ -143,6 +193,6 @@ TEST_F(Doppler_Export_Test, Failed_Write_Leaves_No_Table_Behind) {
 TEST_F(Doppler_Export_Test, Block_Without_Its_Samples_Leaves_Nothing_On_Display) {
   Load_Profile();
   Selected_Block = 3; // the file holds two
-  Get_Doppler_Values();
+  Get_Doppler_Values(Settings);
   EXPECT_TRUE(Analysis_State.Doppler_Values.Estimates.empty());
 }

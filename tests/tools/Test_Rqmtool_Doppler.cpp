@@ -161,6 +161,12 @@ TEST_F(Rqmtool_Test, Doppler_Refuses_What_It_Cannot_Use) {
       {"doppler " + T + " --block 1 --f0 nan", 2},
       {"doppler " + T + " --block 1 --f0 inf", 2},
       {"doppler " + T + " --block 1 --gate 2", 2},
+      // The table is one block's; it never replaces the input, nor lands where it cannot.
+      {"doppler " + T + " --blocks 1:2 --csv " + Path("o.csv"), 2},
+      {"doppler " + T + " --block 1 --csv", 2},
+      {"doppler " + T + " --block 1 --csv " + T, 1},
+      {"doppler " + T + " --block 1 --csv " + Path("no/such/o.csv"), 1},
+      {"doppler " + T + " --block 4 --csv " + Path("o.csv"), 1},
   };
   Expect_Refused(Cases);
 }

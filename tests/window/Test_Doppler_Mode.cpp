@@ -3,6 +3,8 @@
 // profile, its table saved by "Do save", and the mode kept from one run to the next.
 #include "Window_Fixture.h"
 
+#include "analysis/Analysis_State.h"
+#include "analysis/Flow_Profile.h"
 #include "controls/Kw_Value_Button_V2.h"
 #include "controls/XY_Graph_V4.h"
 #include "data/Rqm_Writer.h"
@@ -10,9 +12,12 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/Memo.h"
 #include "platform/gui/Open_Dialog.h"
+#include "window/Window_State.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -23,6 +28,12 @@ constexpr int32_t Nprf = 32;
 constexpr int32_t Periode_us = 200; // PRF 5 kHz
 constexpr int32_t Silent_Gate = 3;
 constexpr double Amplitude = 8000;
+constexpr double Nyquist_Hz = 2500;
+// The first gate's depth in tenths of a millimetre; the gates lie the writer's 0.0592 mm apart.
+const std::vector<uint16_t> Depth_Tenths = {100};
+double Depth_Mm(int32_t G) {
+  return 10 + 0.0592 * (G - 1);
+}
 
 // The tone of gate G in block B: 100 x G x B Hz, so that each block has a profile of its own.
 double Tone_Hz(int32_t G, int32_t B) {
@@ -31,14 +42,16 @@ double Tone_Hz(int32_t G, int32_t B) {
 
 class Doppler_Mode_Test : public Window_Test {
 protected:
-  // Three blocks; every gate a pure tone but one silent gate. The file holds Stored_Periode_us.
-  void Make_File(int32_t Stored_Periode_us = Periode_us) {
+  // Three blocks; every gate a pure tone but one silent gate. The file holds Stored_Periode_us,
+  // the gates' depths and Emissions emissions per block.
+  void Make_File(int32_t Stored_Periode_us = Periode_us, int32_t Emissions = Nprf) {
     std::filesystem::create_directories(Dir / "data");
     std::filesystem::create_directories(Dir / "out");
     TRqm_Writer W;
     W.Param(6, Stored_Periode_us)
-        .Emissions(Nprf)
+        .Emissions(Emissions)
         .Gates(Nb_Gates)
+        .Depths(Depth_Tenths)
         .Sample_Fn([](int32_t P, int32_t E, int32_t G) -> TRqm_Sample {
           if (G == Silent_Gate)
             return {};
@@ -58,8 +71,8 @@ protected:
     Click(Form->Btn_Display_IQ_Values);
     ASSERT_EQ(Cmd_Ctrl, 1);
   }
-  void Start_With_File(int32_t Stored_Periode_us = Periode_us) {
-    Make_File(Stored_Periode_us);
+  void Start_With_File(int32_t Stored_Periode_us = Periode_us, int32_t Emissions = Nprf) {
+    Make_File(Stored_Periode_us, Emissions);
     Start();
     Open_And_Display();
   }
@@ -69,16 +82,34 @@ protected:
       N += XY_Graph->XY_Curves(No).Ptr_X != nullptr;
     return N;
   }
+  // The profile on the graph against the gates' depths: Value(G) at every gate but the silent
+  // one, which breaks the curve; the Y range at Limit and a tenth, lines at 0 and +-Limit.
+  template <class F> static void Expect_Profile(F Value, double Limit, double Tolerance) {
+    EXPECT_EQ(Curves(), 1);
+    const std::vector<double> X = Curve_X(1);
+    ASSERT_EQ(X.size(), size_t(Nb_Gates));
+    for (int32_t G = 1; G <= Nb_Gates; ++G)
+      EXPECT_NEAR(X[size_t(G - 1)], Depth_Mm(G), 1e-6) << "gate " << G;
+    const std::vector<double> Y = Curve_Y(1);
+    ASSERT_EQ(Y.size(), size_t(Nb_Gates));
+    for (int32_t G = 1; G <= Nb_Gates; ++G)
+      if (G == Silent_Gate)
+        EXPECT_TRUE(std::isnan(Y[size_t(G - 1)]));
+      else
+        EXPECT_NEAR(Y[size_t(G - 1)], Value(G), Tolerance) << "gate " << G;
+    EXPECT_EQ(XY_Graph->XY_Curves(1).Color, TColor(16711680));
+    EXPECT_EQ(XY_Graph->Legende_X(), "Depth (mm)");
+    EXPECT_TRUE(XY_Graph->Plain_Labels());
+    EXPECT_DOUBLE_EQ(XY_Graph->Vmin_Y(), -1.1 * Limit);
+    EXPECT_DOUBLE_EQ(XY_Graph->Vmax_Y(), 1.1 * Limit);
+    EXPECT_EQ(XY_Graph->Reference_Y(), (std::vector<double>{-Limit, 0, Limit}));
+    EXPECT_EQ(XY_Graph->Message(), "");
+  }
   // The profile of block B on the graph: the tone of every gate but the silent one.
   static void Expect_Profile_Of_Block(int32_t B) {
-    EXPECT_EQ(Curves(), 1);
-    EXPECT_EQ(Curve_X(1), (std::vector<double>{1, 2, 4, 5}));
-    const std::vector<double> Y = Curve_Y(1);
-    ASSERT_EQ(Y.size(), 4u);
-    for (size_t K = 0; K < Y.size(); ++K)
-      EXPECT_NEAR(Y[K], Tone_Hz(int32_t(Curve_X(1)[K]), B), 2) << "gate " << Curve_X(1)[K];
-    EXPECT_EQ(XY_Graph->XY_Curves(1).Color, TColor(16711680));
+    Expect_Profile([B](int32_t G) { return Tone_Hz(G, B); }, Nyquist_Hz, 2);
     EXPECT_EQ(XY_Graph->Titre(), "Mean Doppler frequency, block " + std::to_string(B));
+    EXPECT_EQ(XY_Graph->Legende_Y(), "Hz");
   }
   void Expect_Show_Buttons(int32_t Mode) {
     EXPECT_EQ(Show_Mode, Mode);
@@ -88,6 +119,9 @@ protected:
     EXPECT_EQ(Form->Btn_No_Emi->Disabled(), Mode == 3);
     EXPECT_EQ(Form->Btn_No_Gate->Disabled(), Mode == 3);
     EXPECT_FALSE(Form->Btn_No_Block->Disabled());
+    // The table is one file whatever the file types say.
+    EXPECT_EQ(Form->Btn_Save_Binary->Disabled(), Mode == 3);
+    EXPECT_EQ(Form->Btn_Save_ASCII->Disabled(), Mode == 3);
   }
 };
 
@@ -202,60 +236,162 @@ TEST_F(Doppler_Mode_Test, Block_Button_Steps_The_Profile) {
 TEST_F(Doppler_Mode_Test, Without_A_Period_The_Phase_Step_Is_Plotted) {
   Start_With_File(0);
   Click(Form->Btn_Show_Doppler);
-  EXPECT_EQ(Curves(), 1);
-  EXPECT_EQ(Curve_X(1), (std::vector<double>{1, 2, 4, 5}));
-  const std::vector<double> Y = Curve_Y(1);
-  ASSERT_EQ(Y.size(), 4u);
-  for (size_t K = 0; K < Y.size(); ++K)
-    EXPECT_NEAR(Y[K], 2 * Pi * Tone_Hz(int32_t(Curve_X(1)[K]), 1) * Periode_us * 1e-6, 1e-3);
+  Expect_Profile([](int32_t G) { return 2 * Pi * Tone_Hz(G, 1) * Periode_us * 1e-6; }, Pi, 1e-3);
   EXPECT_EQ(XY_Graph->Titre(), "Phase step per emission (no PRF), block 1");
   EXPECT_EQ(XY_Graph->Legende_Y(), "rad");
+}
+
+TEST_F(Doppler_Mode_Test, With_F0_The_Velocity_Is_Plotted_In_Mm_Per_Second) {
+  Window_State.Doppler_Settings.F0_Mhz = 5;
+  Start_With_File();
+  Click(Form->Btn_Show_Doppler);
+  // v = c f_D / (2 f0), c = 1480 m/s.
+  const auto Velocity = [](double Hz) { return 1480.0 * Hz / (2 * 5e6) * 1000; };
+  Expect_Profile([&](int32_t G) { return Velocity(Tone_Hz(G, 1)); }, Velocity(Nyquist_Hz), 0.5);
+  EXPECT_EQ(XY_Graph->Titre(), "Velocity, block 1");
+  EXPECT_EQ(XY_Graph->Legende_Y(), "mm/s");
+}
+
+TEST_F(Doppler_Mode_Test, The_Profile_Is_The_Flow_Chain_With_The_Window_Settings) {
+  // A wall filter and a gate average change every gate's value: the curve follows them.
+  TFlow_Settings Settings;
+  Settings.Wall_Degree = 1;
+  Settings.Gate_Average = 3;
+  Window_State.Doppler_Settings = Settings;
+  Start_With_File();
+  Click(Form->Btn_Show_Doppler);
+  Enter_Value(Form->Btn_No_Block, "2");
+  TFlow_Profile Expected;
+  ASSERT_TRUE(Get_Flow_Profile(2, 2, Settings, Expected));
+  const std::vector<double> Y = Curve_Y(1);
+  ASSERT_EQ(Y.size(), Expected.Estimates.size());
+  for (size_t K = 0; K < Y.size(); ++K)
+    if (const std::optional<double>& Hz = Expected.Estimates[K].Doppler_Hz)
+      EXPECT_EQ(Y[K], *Hz) << "gate " << K + 1;
+    else
+      EXPECT_TRUE(std::isnan(Y[K])) << "gate " << K + 1;
+  EXPECT_EQ(Analysis_State.Doppler_Settings.Gate_Average, 3);
+}
+
+TEST_F(Doppler_Mode_Test, Nothing_To_Estimate_Is_Said_In_The_Graph) {
+  Start_With_File(Periode_us, 1);
+  Click(Form->Btn_Show_Doppler);
+  EXPECT_EQ(XY_Graph->Message(), "One emission per block: a Doppler estimate needs at least two");
+  const std::vector<double> Y = Curve_Y(1);
+  EXPECT_TRUE(std::all_of(Y.begin(), Y.end(), [](double V) { return std::isnan(V); }));
+  // The axes keep their full view all the same.
+  EXPECT_DOUBLE_EQ(XY_Graph->Vmax_Y(), 1.1 * Nyquist_Hz);
+  Review_Window(Form, "doppler_one_emission");
+  // The other modes draw no message.
+  Click(Form->Btn_Show_Gate);
+  EXPECT_EQ(XY_Graph->Message(), "");
+  EXPECT_FALSE(XY_Graph->Plain_Labels());
+  EXPECT_TRUE(XY_Graph->Reference_Y().empty());
+}
+
+TEST_F(Doppler_Mode_Test, A_Zoom_Stays_In_Its_Mode_And_The_Y_Range_Holds_Over_The_Blocks) {
+  Start_With_File();
+  TMain_Scr* F = Form;
+  Click(F->Btn_Show_Gate);
+  const QPoint Middle(XY_Graph->Width() / 2, XY_Graph->Height() / 2);
+  // Two notches of the wheel in, on X, then with Ctrl on Y.
+  XY_Graph->MouseWheel({}, 240, Middle.x(), Middle.y());
+  XY_Graph->MouseWheel(TShiftState{ssCtrl}, 240, Middle.x(), Middle.y());
+  ASSERT_FALSE(XY_Graph->AutoScale_X());
+  ASSERT_FALSE(XY_Graph->AutoScale_Y());
+
+  Click(F->Btn_Show_Doppler);
+  EXPECT_TRUE(XY_Graph->AutoScale_X());
+  EXPECT_TRUE(XY_Graph->AutoScale_Y());
+  EXPECT_NEAR(XY_Graph->Vmin_X(), Depth_Mm(1), 1e-6);
+  EXPECT_NEAR(XY_Graph->Vmax_X(), Depth_Mm(Nb_Gates), 1e-6);
+  for (const char* Block : {"2", "3", "1"}) {
+    Enter_Value(F->Btn_No_Block, Block);
+    EXPECT_DOUBLE_EQ(XY_Graph->Vmin_Y(), -1.1 * Nyquist_Hz) << Block;
+    EXPECT_DOUBLE_EQ(XY_Graph->Vmax_Y(), 1.1 * Nyquist_Hz) << Block;
+  }
+  // A zoom made here stays while the blocks step, and goes with the mode.
+  XY_Graph->MouseWheel(TShiftState{ssCtrl}, 240, Middle.x(), Middle.y());
+  const double Vmin = XY_Graph->Vmin_Y(), Vmax = XY_Graph->Vmax_Y();
+  ASSERT_LT(Vmax - Vmin, 2 * Nyquist_Hz);
+  Enter_Value(F->Btn_No_Block, "2");
+  EXPECT_EQ(XY_Graph->Vmin_Y(), Vmin);
+  EXPECT_EQ(XY_Graph->Vmax_Y(), Vmax);
+  Click(F->Btn_Show_emission);
+  EXPECT_TRUE(XY_Graph->AutoScale_X());
+  EXPECT_TRUE(XY_Graph->AutoScale_Y());
+  EXPECT_FALSE(XY_Graph->Auto_Range_Y().has_value());
 }
 
 TEST_F(Doppler_Mode_Test, Do_Save_Writes_The_Profile_Table_And_Info_On_Save_Describes_It) {
   Start_With_File();
   TMain_Scr* F = Form;
-  Click(F->Btn_Show_Doppler);
-  Enter_Value(F->Btn_No_Block, "2");
   // Only the binary file is chosen: the table is written all the same, and nothing else.
   Click(F->Btn_Save_ASCII);
   Click(F->Btn_Save_Binary);
   ASSERT_EQ(Save_Mode, 0x11);
+  Click(F->Btn_Show_Doppler);
+  Enter_Value(F->Btn_No_Block, "2");
+  // The file types are out of play here.
+  Click(F->Btn_Save_ASCII);
+  EXPECT_EQ(Save_Mode, 0x11);
   Set_Open_Dialog_Answer([&](TOpenDialog& D) {
     EXPECT_EQ(D.Title, "Save Doppler profile");
     EXPECT_TRUE(D.Saving);
     D.FileName = (Dir / "out" / "profile.rqm").string();
     return true;
   });
-  std::string Title;
+  std::string Title, Said;
   Later([&] {
     Title = F->Lbl_Info_Title->Caption();
+    Said = F->Lbl_Info_Msg1->Caption() + " " + F->Lbl_Info_Msg2->Caption();
     Click(F->Btn_Pnl_Info_Accept);
   });
   Click(F->Btn_IQ_Save_Execute);
   EXPECT_EQ(Title, "Doppler profile saved on file");
+  const std::string Written = (Dir / "out" / "profile.CSV").string();
+  EXPECT_EQ(Said, "profile.CSV in " + (Dir / "out").string() + "/");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir / "out"), {}), 1);
 
-  const std::vector<std::string> Lines = Lines_Of((Dir / "out" / "profile.CSV").string());
-  ASSERT_EQ(Lines.size(), size_t(1 + Nb_Gates));
-  EXPECT_EQ(Lines[0], "gate,power_db,phase_rad,doppler_hz,width_hz\r");
+  const std::vector<std::string> Lines = Lines_Of(Written);
+  ASSERT_EQ(Lines.size(), size_t(4 + Nb_Gates));
+  EXPECT_EQ(Lines[0],
+            "# Doppler profile of " + (Dir / "data" / "tones.rqm").string() + ", block 2 of 3\r");
+  EXPECT_EQ(Lines[1], "# emissions 32, PRF 5000 Hz, Nyquist 2500 Hz, sound speed 1480 m/s\r");
+  EXPECT_EQ(Lines[2], "# settings: wall none, average 1, gate average 1\r");
+  EXPECT_EQ(Lines[3], "block,gate,depth_mm,power_db,phase_rad,doppler_hz,width_hz,velocity_mm_s,"
+                      "coherence,valid\r");
   for (int32_t G = 1; G <= Nb_Gates; ++G) {
-    SCOPED_TRACE(Lines[size_t(G)]);
-    ASSERT_EQ(Lines[size_t(G)].back(), '\r');
-    const std::vector<std::string> Cells =
-        Fields_Of(Lines[size_t(G)].substr(0, Lines[size_t(G)].size() - 1));
-    ASSERT_EQ(Cells.size(), 5u);
-    EXPECT_EQ(Cells[0], std::to_string(G));
+    const std::string& Line = Lines[size_t(3 + G)];
+    SCOPED_TRACE(Line);
+    ASSERT_EQ(Line.back(), '\r');
+    const std::vector<std::string> Cells = Fields_Of(Line.substr(0, Line.size() - 1));
+    ASSERT_EQ(Cells.size(), 10u);
+    EXPECT_EQ(Cells[0], "2");
+    EXPECT_EQ(Cells[1], std::to_string(G));
+    EXPECT_NEAR(std::stod(Cells[2]), Depth_Mm(G), 1e-4);
     if (G == Silent_Gate) {
-      EXPECT_EQ(Cells, (std::vector<std::string>{"3", "", "", "", ""}));
+      EXPECT_EQ(Cells,
+                (std::vector<std::string>{"2", "3", "10.1184", "", "", "", "", "", "", "0"}));
       continue;
     }
     const double Phase_Step = 2 * Pi * Tone_Hz(G, 2) * Periode_us * 1e-6;
-    EXPECT_NEAR(std::stod(Cells[1]), 20 * std::log10(Amplitude), 0.01);
-    EXPECT_NEAR(std::stod(Cells[2]), Phase_Step, 1e-3);
-    EXPECT_NEAR(std::stod(Cells[3]), Tone_Hz(G, 2), 2);
-    EXPECT_LT(std::stod(Cells[4]), 5);
+    EXPECT_NEAR(std::stod(Cells[3]), 20 * std::log10(Amplitude), 0.01);
+    EXPECT_NEAR(std::stod(Cells[4]), Phase_Step, 1e-3);
+    EXPECT_NEAR(std::stod(Cells[5]), Tone_Hz(G, 2), 2);
+    EXPECT_LT(std::stod(Cells[6]), 5);
+    EXPECT_EQ(Cells[7], "");
+    EXPECT_NEAR(std::stod(Cells[8]), 1, 1e-3);
+    EXPECT_EQ(Cells[9], "1");
   }
+
+  // rqmtool doppler writes the same table for that block, byte for byte.
+  const std::string By_Tool = (Dir / "tool.csv").string();
+  ASSERT_EQ(std::system((std::string(RQMTOOL) + " doppler " +
+                         (Dir / "data" / "tones.rqm").string() + " --block 2 --csv " + By_Tool)
+                            .c_str()),
+            0);
+  EXPECT_EQ(Bytes_Of(By_Tool), Bytes_Of(Written));
 
   // "Info on save" tells of the table in this mode, of the IQ files in the others.
   Click(F->Btn_Info_On_Save);
@@ -263,8 +399,13 @@ TEST_F(Doppler_Mode_Test, Do_Save_Writes_The_Profile_Table_And_Info_On_Save_Desc
   const std::vector<std::string> Told = F->Memo_info->Lines();
   ASSERT_FALSE(Told.empty());
   EXPECT_EQ(Told[0], "Doppler profile of the displayed block");
-  EXPECT_NE(std::find(Told.begin(), Told.end(), "gate,power_db,phase_rad,doppler_hz,width_hz"),
-            Told.end());
+  EXPECT_NE(
+      std::find(Told.begin(), Told.end(), "block,gate,depth_mm,power_db,phase_rad,doppler_hz,"),
+      Told.end());
+  // It names the table written.
+  ASSERT_GE(Told.size(), 4u);
+  EXPECT_EQ(Told[2], "Last saved on profile.CSV");
+  EXPECT_EQ(Told[3], "in " + (Dir / "out").string() + "/");
   Review_Window(F, "doppler_info_on_save");
   Click(F->Btn_Saved_Info_Close);
   Click(F->Btn_Show_emission);

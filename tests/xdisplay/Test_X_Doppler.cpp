@@ -1,11 +1,22 @@
-// The Doppler profile of a block on the screen: its check button, one curve, and the emission
-// and gate fields greyed out.
+// The Doppler profile of a block on the screen: its check button, one curve, the lines at 0 and
+// at the Nyquist limits, and the emission and gate fields greyed out.
 #include "Viewer_On_X.h"
 
 namespace {
 
 // The grey of a disabled white field.
 constexpr uint32_t Rgb_Disabled_Field = 0xBFBFBF;
+// The profile's lines at 0 and at the Nyquist limits.
+constexpr uint32_t Rgb_Reference = 0xA0A0A0;
+
+// Rows of Area that the reference grey crosses over a fifth of its width at least: the curve
+// covers the line at 0 where the tissue stands still.
+int Reference_Rows(const TX_Image& P, const TX_Rect& Area) {
+  int Rows = 0;
+  for (int Y = Area.Top; Y < Area.Bottom(); ++Y)
+    Rows += P.Count({Area.Left, Y, Area.Width, 1}, Rgb_Reference) > Area.Width / 5;
+  return Rows;
+}
 
 // The edit field inside a value button.
 TX_Rect Field(const TX_Rect& Value_Button) {
@@ -23,10 +34,11 @@ TEST_F(Viewer_On_X_Test, Doppler_Profile_Of_A_Block_Is_One_Curve) {
 
   Click(L.Show_Doppler());
   const TX_Image Block_1 = Look_Until(
-      "the Doppler profile: its button ticked, no red curve, the gate field grey",
+      "the Doppler profile: its button ticked, no red curve, the gate field grey, three lines",
       [&](const TX_Image& P, const TViewer_Layout&) {
         return Ticked(P, L.Show_Doppler()) && P.Count(Graph, Rgb_Curve_Q) == 0 &&
-               P.Count(Field(L.Gate_Value()), Rgb_Disabled_Field) > 400;
+               P.Count(Field(L.Gate_Value()), Rgb_Disabled_Field) > 400 &&
+               Reference_Rows(P, Graph) == 3;
       },
       "x_doppler_block_1");
   // The block at the top of the flow's pulse.
@@ -40,6 +52,10 @@ TEST_F(Viewer_On_X_Test, Doppler_Profile_Of_A_Block_Is_One_Curve) {
   for (const TX_Image* Shown : {&Block_1, &Profile}) {
     // One curve, the I curve's colour: no red anywhere in the graph.
     EXPECT_GT(Shown->Count(Graph, Rgb_Curve_I), 200);
+    // The lines at -Nyquist, 0 and +Nyquist stay where they were: the Y range holds.
+    EXPECT_EQ(Reference_Rows(*Shown, Graph), 3);
+    EXPECT_EQ(Shown->Differences(Block_1, {Graph.Left, Graph.Top, 40, Graph.Height}), 0)
+        << "the Y labels moved";
     EXPECT_EQ(Shown->Count(Graph, Rgb_Curve_Q), 0);
     EXPECT_TRUE(Ticked(*Shown, L.Show_Doppler()));
     EXPECT_FALSE(Ticked(*Shown, L.Show_Emission()));
@@ -50,13 +66,14 @@ TEST_F(Viewer_On_X_Test, Doppler_Profile_Of_A_Block_Is_One_Curve) {
     EXPECT_GT(Shown->Count(Field(L.Block_Value()), Rgb_White), 400);
   }
 
-  // Back to the series of one gate: two curves, the fields white again.
+  // Back to the series of one gate: two curves, the fields white again, no lines.
   Click(L.Show_Gate());
   const TX_Image Gate =
       Look_Until("the series of one gate: its button ticked, the red curve back",
                  [&](const TX_Image& P, const TViewer_Layout&) {
                    return Ticked(P, L.Show_Gate()) && P.Count(Graph, Rgb_Curve_Q) > 200;
                  });
+  EXPECT_EQ(Gate.Count(Graph, Rgb_Reference), 0);
   EXPECT_GT(Gate.Count(Field(L.Gate_Value()), Rgb_White), 400);
   EXPECT_FALSE(Ticked(Gate, L.Show_Doppler()));
 }

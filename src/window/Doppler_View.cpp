@@ -1,0 +1,108 @@
+#include "window/Doppler_View.h"
+
+#include "analysis/Analysis_State.h"
+#include "analysis/Flow_Estimate.h"
+#include "controls/XY_Graph_V4.h"
+#include "data/Gate_Depth_Mm.h"
+#include "data/Tarnel_Data.h"
+#include "window/Palette.h"
+#include "window/Tarnel_Main.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the profile shows on Y, and the largest value it can take.
+struct TDoppler_Axis {
+  std::string Title;
+  std::string Unit;
+  double Limit = 0;
+  std::optional<double> TFlow_Estimate::*Value = nullptr;
+};
+
+TDoppler_Axis Doppler_Axis(const TFlow_Settings& Settings) {
+  const std::optional<double> Prf = Prf_Hz();
+  if (!Prf)
+    return {"Phase step per emission (no PRF)", "rad", std::numbers::pi,
+            &TFlow_Estimate::Phase_Rad};
+  const double Nyquist = *Prf / 2;
+  if (const std::optional<double> V = Flow_Velocity_Mm_S(Nyquist, Settings, Loaded_Flow_Scales()))
+    return {"Velocity", "mm/s", std::abs(*V), &TFlow_Estimate::Velocity_Mm_S};
+  return {"Mean Doppler frequency", "Hz", Nyquist, &TFlow_Estimate::Doppler_Hz};
+}
+
+// Depths when every gate has one, gate numbers otherwise.
+bool Gate_Depths(size_t Nb_Gates, std::vector<double>& X) {
+  X.resize(Nb_Gates);
+  for (size_t K = 0; K < Nb_Gates; ++K)
+    if (const std::optional<double> Depth = Gate_Depth_Mm(int32_t(K + 1)))
+      X[K] = *Depth;
+    else {
+      for (size_t G = 0; G < Nb_Gates; ++G)
+        X[G] = double(G + 1);
+      return false;
+    }
+  return true;
+}
+
+// Why the profile holds no value at all, in plain words.
+std::string Nothing_To_Show(const TFlow_Profile& Profile) {
+  if (Nb_Blocks < 1)
+    return "This file holds no blocks: there is nothing to estimate";
+  if (Acqui_IQ_Nprf < 2)
+    return Acqui_IQ_Nprf == 1 ? "One emission per block: a Doppler estimate needs at least two"
+                              : "No emissions in the blocks: there is nothing to estimate";
+  if (Profile.Estimates.empty())
+    return "Block " + std::to_string(Selected_Block) + " does not hold its samples";
+  return "No gate of this block gives an estimate";
+}
+
+} // namespace
+
+void Show_Doppler_Profile() {
+  const TFlow_Profile& Profile = Analysis_State.Doppler_Values;
+  const TDoppler_Axis Axis = Doppler_Axis(Analysis_State.Doppler_Settings);
+  std::vector<double> X;
+  const bool Depths = Gate_Depths(Profile.Estimates.size(), X);
+  std::vector<double> Y(X.size(), std::numeric_limits<double>::quiet_NaN());
+  bool Any = false;
+  for (size_t K = 0; K < Y.size(); ++K)
+    if (const std::optional<double>& V = Profile.Estimates[K].*Axis.Value) {
+      Y[K] = *V;
+      Any = true;
+    }
+  XY_Graph->Set_Plain_Labels(true);
+  XY_Graph->Set_Titre(Axis.Title + ", block " + std::to_string(Selected_Block));
+  XY_Graph->Set_Legende_X(Depths ? "Depth (mm)" : "Gate");
+  XY_Graph->Set_Legende_Y(Axis.Unit);
+  // A tenth beyond the limit keeps its lines off the frame; the range stays while the blocks
+  // step, so that the flow's pulse shows as a change of height.
+  XY_Graph->Set_Auto_Range_Y(TAxis_Range{-1.1 * Axis.Limit, 1.1 * Axis.Limit});
+  XY_Graph->Set_Reference_Color(Doppler_Reference_Color);
+  XY_Graph->Set_Reference_Y({-Axis.Limit, 0, Axis.Limit});
+  XY_Graph->Set_Message(Any ? std::string() : Nothing_To_Show(Profile));
+  if (!X.empty())
+    XY_Graph->Plot(X.data(), Y.data(), int32_t(X.size()), 1, Doppler_Curve_Color);
+  else
+    XY_Graph->RePlot();
+}
+
+void Show_Graph_Plain() {
+  XY_Graph->Set_Plain_Labels(false);
+  XY_Graph->Set_Auto_Range_Y(std::nullopt);
+  XY_Graph->Set_Reference_Y({});
+  XY_Graph->Set_Message("");
+}
+
+void Set_Show_Mode(int32_t Mode) {
+  if ((Mode == Show_Mode_Doppler) != (Show_Mode == Show_Mode_Doppler)) {
+    XY_Graph->Set_AutoScale_X(true);
+    XY_Graph->Set_AutoScale_Y(true);
+  }
+  Show_Mode = Mode;
+}
