@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "analysis/Flow_Settings_Stored.h"
 #include "data/File_Uti_Cfg.h"
 #include "data/Tarnel_Data.h"
 #include "platform/system/Files.h"
@@ -25,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Show_Mode < 1 || Show_Mode > 3)
     __builtin_trap();
   if (Selected_Block < 1 || Selected_Emi < 1 || Selected_Gate < 1)
+    __builtin_trap();
+  // Whatever the stored flow settings hold, the window starts with settings the chain takes.
+  if (!Flow_Settings_Fault(Restored_Flow_Settings(Data_State.Cfg_Flow_Settings)).empty())
     __builtin_trap();
   try {
     End_And_Close(Place);

@@ -49,6 +49,17 @@ int main(int Argc, char** Argv) {
   std::memcpy(Record + 148, Tail, sizeof(Tail));
   std::ofstream(Cfg_Dir + "/default.cfg", std::ios::binary)
       .write(reinterpret_cast<const char*>(Record), sizeof(Record));
+  // The extension after the record, with the flow settings' entry (tag 4).
+  const std::string Flow = "wall=poly:2;average=3;f0=5;angle=30";
+  const uint16_t Tag = 4;
+  const uint32_t Length = uint32_t(Flow.size());
+  std::ofstream Extended(Cfg_Dir + "/flow_settings.cfg", std::ios::binary);
+  Extended.write(reinterpret_cast<const char*>(Record), sizeof(Record));
+  Extended.write("TARNELX1", 8);
+  Extended.write(reinterpret_cast<const char*>(&Tag), 2);
+  Extended.write(reinterpret_cast<const char*>(&Length), 4);
+  Extended << Flow;
+  Extended.close();
   Record[16] = 200; // a length beyond the field
   std::ofstream(Cfg_Dir + "/long_length.cfg", std::ios::binary)
       .write(reinterpret_cast<const char*>(Record), sizeof(Record));

@@ -44,13 +44,13 @@ std::string Flow_Settings_Fault(const TFlow_Settings& S) {
   if (S.Wall_Degree < Wall_None || S.Wall_Degree > Wall_Degree_Max)
     return "The wall filter must be none, mean or poly:K with K from 0 to " +
            std::to_string(Wall_Degree_Max);
-  if (S.Average < 1)
+  if (S.Average < Average_Min)
     return "The block average must be 1 or more";
   if (S.Gate_Average < 1 || S.Gate_Average % 2 == 0)
     return "The gate average must be an odd number, 1 or more";
   if (!std::isfinite(S.F0_Mhz) || S.F0_Mhz < 0)
     return "The transmit frequency must be a positive number of MHz, or 0 for none";
-  if (!(S.Angle_Deg >= 0 && S.Angle_Deg <= 89))
+  if (!(S.Angle_Deg >= Angle_Deg_Min && S.Angle_Deg <= Angle_Deg_Max))
     return "The beam-to-flow angle must be from 0 to 89 degrees";
   if (S.Min_Power_Db && !std::isfinite(*S.Min_Power_Db))
     return "The minimum power must be a number of dB";

@@ -2,6 +2,7 @@
 // the velocity's transmit frequency and angle, and the quality mask.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,15 @@
 // the emissions (0: the mean).
 inline constexpr int32_t Wall_None = -1;
 inline constexpr int32_t Wall_Degree_Max = 4;
+
+// The ranges a caller may give: the blocks averaged, the transmit frequency in MHz (0 stands for
+// none where a caller allows it) and the beam-to-flow angle in degrees.
+inline constexpr int32_t Average_Min = 1;
+inline constexpr int32_t Average_Max = INT32_MAX;
+inline constexpr double F0_Mhz_Min = 0.1;
+inline constexpr double F0_Mhz_Max = 100;
+inline constexpr double Angle_Deg_Min = 0;
+inline constexpr double Angle_Deg_Max = 89;
 
 struct TFlow_Settings {
   int32_t Wall_Degree = Wall_None;

@@ -36,6 +36,7 @@ constexpr std::string_view Extension_Mark = "TARNELX1";
 constexpr uint16_t Tag_Directory = 1;
 constexpr uint16_t Tag_File_Name = 2;
 constexpr uint16_t Tag_Maximised = 3;
+constexpr uint16_t Tag_Flow_Settings = 4;
 
 bool Is_Extension(const std::string& Tail) {
   return Tail.compare(0, Extension_Mark.size(), Extension_Mark) == 0;
@@ -73,6 +74,8 @@ std::string Make_Extension(const TWindow_Place& Place) {
   Put_Entry(Out, Tag_Directory, Last_Used_Directory);
   Put_Entry(Out, Tag_File_Name, Last_Used_FileName);
   Put_Entry(Out, Tag_Maximised, Place.Maximised ? "1" : "0");
+  if (!Data_State.Cfg_Flow_Settings.empty())
+    Put_Entry(Out, Tag_Flow_Settings, Data_State.Cfg_Flow_Settings);
   return Out;
 }
 
@@ -177,6 +180,7 @@ TWindow_Place Read_Cfg_File() {
   Selected_Gate = std::max(Data_Cfg.Selected_Gate, 1);
   Selected_Block = std::max(Data_Cfg.Selected_Block, 1);
   Save_Mode = Data_Cfg.Save_Mode;
+  Data_State.Cfg_Flow_Settings = Entry(Data_State.Cfg_Tail, Tag_Flow_Settings).value_or("");
   return Place;
 }
 

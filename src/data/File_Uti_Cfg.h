@@ -36,7 +36,7 @@ TWindow_Place Read_Cfg_File();
 // The shared state and the window's place into Data_Cfg; no file access.
 void Save_Cfg_File(const TWindow_Place& Place);
 // At window close: Save_Cfg_File, then the first 168 bytes of File_Name rewritten when the
-// file exists, with the extension after them (bytes after the record that are no extension of
-// this program are kept as they are instead). The file is replaced whole or not at all; a
-// failure to write raises EInOutError.
+// file exists, with the extension after them, Data_State.Cfg_Flow_Settings among its entries
+// (bytes after the record that are no extension of this program are kept as they are instead). The
+// file is replaced whole or not at all; a failure to write raises EInOutError.
 void End_And_Close(const TWindow_Place& Place);

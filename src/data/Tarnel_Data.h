@@ -210,6 +210,7 @@ extern int32_t Exit_Panel;
 inline constexpr int32_t Cmd_Ctrl_No_File = 0; // no file loaded, or one being picked
 inline constexpr int32_t Cmd_Ctrl_Display = 1;
 inline constexpr int32_t Cmd_Ctrl_File_Info = 2;
+inline constexpr int32_t Cmd_Ctrl_Flow_Settings = 3;
 
 // The answer Exit_Panel holds for the panel waited for.
 inline constexpr int32_t Exit_Panel_None = 0;
@@ -255,6 +256,9 @@ struct TData_State {
   TLoad_Progress_Hook Load_Progress_Hook;
   // What follows the record in the configuration file, as read or last written.
   std::string Cfg_Tail;
+  // The flow chain's settings as the configuration's extension holds them, a line the analysis
+  // reads and writes (Flow_Settings_Stored.h); empty when the configuration has none.
+  std::string Cfg_Flow_Settings;
   // The acquisition file loaded now, its absolute name when it was read; empty before the first.
   std::string Loaded_File_Path;
   // Set instead of the profile area when the loaded file is read by position.

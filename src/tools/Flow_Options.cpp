@@ -15,9 +15,11 @@ struct TDecimal_Option {
 
 // The decimal values, their ranges and where they go.
 const TDecimal_Option Decimal_Options[] = {
-    {"--f0", 0.1, 100, true, "the transmit frequency in MHz, a decimal number from 0.1 to 100",
+    {"--f0", F0_Mhz_Min, F0_Mhz_Max, true,
+     "the transmit frequency in MHz, a decimal number from 0.1 to 100",
      [](TFlow_Settings& S, double V) { S.F0_Mhz = V; }},
-    {"--angle", 0, 89, true, "the beam-to-flow angle in degrees, a decimal number from 0 to 89",
+    {"--angle", Angle_Deg_Min, Angle_Deg_Max, true,
+     "the beam-to-flow angle in degrees, a decimal number from 0 to 89",
      [](TFlow_Settings& S, double V) { S.Angle_Deg = V; }},
     {"--min-power", -1e300, 1e300, true, "the lowest power in dB, a decimal number",
      [](TFlow_Settings& S, double V) { S.Min_Power_Db = V; }},
@@ -41,7 +43,7 @@ std::optional<int> Read_Flow_Settings(const TCommand_Line& Line, TFlow_Settings&
                       std::to_string(Wall_Degree_Max));
   long long Count = 0;
   if (Line.Has("--average")) {
-    if (!Parse_Int(Line.Value("--average"), 1, INT32_MAX, Count))
+    if (!Parse_Int(Line.Value("--average"), Average_Min, Average_Max, Count))
       return Line.Usage("--average takes the number of blocks per column, 1 or more");
     Settings.Average = int32_t(Count);
   }

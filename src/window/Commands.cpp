@@ -16,17 +16,12 @@
 #include "window/Tarnel_Main.h"
 #include "window/Update_Affi.h"
 
-namespace {
-
-// After a change of block, emission, gate or show mode.
 void Refresh_Series() {
   Check_Selections();
   Update_Button_Value();
   Extract_Selected_Series();
   Show_Curves();
 }
-
-} // namespace
 
 void TMain_Scr::Btn_Get_FileChange_State(TObject* Sender) {
   (void)Sender;

@@ -2,6 +2,7 @@
 // buttons of the floating panels.
 #include "window/Tarnel_Main.h"
 
+#include "analysis/Flow_Settings_Stored.h"
 #include "controls/Kw_Button_V1.h"
 #include "controls/Kw_Panel_V1.h"
 #include "controls/XY_Graph_V4.h"
@@ -18,6 +19,7 @@
 #include "window/Palette.h"
 #include "window/Panels.h"
 #include "window/Window_Place.h"
+#include "window/Window_State.h"
 
 #include <QPointer>
 
@@ -93,6 +95,7 @@ void TMain_Scr::GoInitialize(TObject* Sender, bool& Done) {
   Complete_Design();
   // The window stands where it was from its creation on.
   Read_Cfg_File();
+  Window_State.Doppler_Settings = Restored_Flow_Settings(Data_State.Cfg_Flow_Settings);
   Cmd_Ctrl = Cmd_Ctrl_No_File;
   Current_Open_Panel_Indice = 0;
   Application->OnIdle = nullptr;
@@ -124,6 +127,7 @@ void TMain_Scr::FormClose(TObject* Sender, TCloseAction& Action) {
   Stop_Load();
   // Where it comes back when un-maximised, and whether it was maximised.
   const TRect Normal = Normal_Client_Rect();
+  Data_State.Cfg_Flow_Settings = Stored_Flow_Settings(Window_State.Doppler_Settings);
   End_And_Close(
       TWindow_Place{Normal.Top, Normal.Left, Normal.Width(), Normal.Height(), Maximised()});
 }

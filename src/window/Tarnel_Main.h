@@ -125,6 +125,33 @@ public:
   TKw_Button_V1* Btn_Show_Doppler = nullptr;
   void Btn_Show_DopplerChange_State(TObject* Sender);
 
+  // The flow chain's settings: a third tab beside "File info" and its panel in the same place
+  TKw_Browse_V1* Btn_Flow_Settings = nullptr;
+  TKw_Panel_V1* Pnl_Flow_Settings = nullptr;
+  TLabel* Lbl_Flow_Title = nullptr;
+  TLabel* Lbl_Wall_Filter = nullptr;
+  TKw_Button_V1* Btn_Wall_None = nullptr;
+  TKw_Button_V1* Btn_Wall_Mean = nullptr;
+  TKw_Button_V1* Btn_Wall_Poly = nullptr;
+  TKw_Value_Button_V1* Btn_Wall_Degree = nullptr;
+  TLabel* Lbl_Flow_Average = nullptr;
+  TKw_Value_Button_V1* Btn_Flow_Average = nullptr;
+  TLabel* Lbl_Flow_F0 = nullptr;
+  TKw_Value_Button_V1* Btn_Flow_F0 = nullptr;
+  TLabel* Lbl_Flow_Angle = nullptr;
+  TKw_Value_Button_V1* Btn_Flow_Angle = nullptr;
+  TLabel* Lbl_Flow_Text = nullptr;
+  void Btn_Flow_SettingsCLick(TObject* Sender);
+  void Btn_Wall_NoneChange_State(TObject* Sender);
+  void Btn_Wall_MeanChange_State(TObject* Sender);
+  void Btn_Wall_PolyChange_State(TObject* Sender);
+  void Btn_Wall_DegreeNewValue(TObject* Sender);
+  void Btn_Flow_AverageNewValue(TObject* Sender);
+  void Btn_Flow_F0NewValue(TObject* Sender);
+  void Btn_Flow_AngleNewValue(TObject* Sender);
+  // The ranges, steps and decimals of the settings' value buttons (Flow_Settings_Panel.cpp).
+  void Set_Flow_Settings_Ranges();
+
 private:
   // The design (Main_Design.cpp): what shows at start, then the rest.
   void Create_Design();

@@ -111,9 +111,16 @@ void Update_Button_Value() {
     F->Pnl_IQ_Display->Set_Visible(false);
     F->Pnl_IQ_File_Info->Set_Visible(true);
     break;
+  case Cmd_Ctrl_Flow_Settings:
+    Set_On(F->Btn_Display_IQ_Values, false);
+    Set_On(F->Btn_IQ_File_Info, false);
+    F->Pnl_IQ_Display->Set_Visible(false);
+    F->Pnl_IQ_File_Info->Set_Visible(false);
+    break;
   default:
     break;
   }
+  Update_Flow_Settings_Panel();
 }
 
 void Show_Curves() {

@@ -29,8 +29,8 @@ struct TWindow_State {
   // The get-file panel's new-folder entry, made again with each window: its field and picture
   // belong to the window.
   std::unique_ptr<TNew_Dir_Entry> New_Dir_Entry;
-  // The flow chain's settings for show mode 3, rqmtool's defaults (no wall filter, no f0: Hz)
-  // until the window gives them controls.
+  // The flow chain's settings for show mode 3, set on the flow-settings tab and kept in the
+  // configuration; rqmtool's defaults (no wall filter, no f0: Hz) until then.
   TFlow_Settings Doppler_Settings;
 };
 

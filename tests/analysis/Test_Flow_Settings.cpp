@@ -4,6 +4,7 @@
 
 #include "analysis/Flow_Map.h"
 #include "analysis/Flow_Profile.h"
+#include "analysis/Flow_Settings_Stored.h"
 
 namespace {
 
@@ -118,4 +119,59 @@ TEST_F(Flow_Settings_Test, Blocks_Outside_The_File_Are_Refused) {
   EXPECT_FALSE(Get_Flow_Profile(1, 1, {}, Profile));
   Reset_Shared_State();
   EXPECT_FALSE(Get_Flow_Profile(1, 1, {}, Profile)) << "no file loaded";
+}
+
+TEST_F(Flow_Settings_Test, Stored_Settings_Read_Back_As_Written) {
+  TFlow_Settings S;
+  S.Wall_Degree = 3;
+  S.Average = Average_Max;
+  S.F0_Mhz = 7.35;
+  S.Angle_Deg = 59.9;
+  const std::string Line = Stored_Flow_Settings(S);
+  EXPECT_EQ(Line, "wall=poly:3;average=2147483647;f0=7.35;angle=59.9");
+  const TFlow_Settings Back = Restored_Flow_Settings(Line);
+  EXPECT_EQ(Back.Wall_Degree, 3);
+  EXPECT_EQ(Back.Average, Average_Max);
+  EXPECT_EQ(Back.F0_Mhz, 7.35);
+  EXPECT_EQ(Back.Angle_Deg, 59.9);
+  EXPECT_EQ(Flow_Settings_Text(Restored_Flow_Settings(Stored_Flow_Settings(TFlow_Settings{}))),
+            Flow_Settings_Text(TFlow_Settings{}));
+}
+
+TEST_F(Flow_Settings_Test, A_Damaged_Or_Out_Of_Range_Stored_Field_Is_Its_Default) {
+  using namespace std::string_view_literals;
+  struct TCase {
+    std::string_view Line;
+    int32_t Wall_Degree;
+    int32_t Average;
+    double F0_Mhz;
+    double Angle_Deg;
+  };
+  for (const TCase& C : {
+           TCase{"", Wall_None, 1, 0, 0},
+           TCase{"wall=mean;average=4;f0=0;angle=89", 0, 4, 0, 89},
+           // Each field alone: the others keep what the line gives.
+           TCase{"wall=poly:5;average=4;f0=5;angle=30", Wall_None, 4, 5, 30},
+           TCase{"wall=poly:2;average=0;f0=5;angle=30", 2, 1, 5, 30},
+           TCase{"wall=poly:2;average=2147483648;f0=5;angle=30", 2, 1, 5, 30},
+           TCase{"wall=poly:2;average=3x;f0=5;angle=30", 2, 1, 5, 30},
+           TCase{"wall=poly:2;average=4;f0=0.05;angle=30", 2, 4, 0, 30},
+           TCase{"wall=poly:2;average=4;f0=100.5;angle=30", 2, 4, 0, 30},
+           TCase{"wall=poly:2;average=4;f0=nan;angle=30", 2, 4, 0, 30},
+           TCase{"wall=poly:2;average=4;f0=inf;angle=30", 2, 4, 0, 30},
+           TCase{"wall=poly:2;average=4;f0=5;angle=-1", 2, 4, 5, 0},
+           TCase{"wall=poly:2;average=4;f0=5;angle=90", 2, 4, 5, 0},
+           TCase{"wall=poly:2;average=4;f0=5;angle=", 2, 4, 5, 0},
+           // Unknown keys, fields without '=', stray separators and bytes pass.
+           TCase{";;colour=red;\xFF\x00;wall;f0=5;;"sv, Wall_None, 1, 5, 0},
+           TCase{"average=2;average=9", Wall_None, 9, 0, 0},
+       }) {
+    SCOPED_TRACE(C.Line);
+    const TFlow_Settings S = Restored_Flow_Settings(C.Line);
+    EXPECT_EQ(S.Wall_Degree, C.Wall_Degree);
+    EXPECT_EQ(S.Average, C.Average);
+    EXPECT_EQ(S.F0_Mhz, C.F0_Mhz);
+    EXPECT_EQ(S.Angle_Deg, C.Angle_Deg);
+    EXPECT_EQ(Flow_Settings_Fault(S), "");
+  }
 }

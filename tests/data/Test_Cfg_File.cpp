@@ -219,3 +219,61 @@ TEST_F(Cfg_Test, The_Maximised_Window_And_Long_Names_Live_In_The_Extension) {
   EXPECT_FALSE(Read_Cfg_File().Maximised);
   EXPECT_EQ(Last_Used_Directory, "/mnt/archive/" + std::string(51, 'd'));
 }
+
+namespace {
+
+// An extension entry as the configuration holds it: tag, length, bytes.
+std::string Entry_Bytes(uint16_t Tag, const std::string& Bytes) {
+  std::string Out(6, '\0');
+  const uint32_t Length = uint32_t(Bytes.size());
+  std::memcpy(Out.data(), &Tag, 2);
+  std::memcpy(Out.data() + 2, &Length, 4);
+  return Out + Bytes;
+}
+
+} // namespace
+
+TEST_F(Cfg_Test, The_Flow_Settings_Live_In_The_Extension_Beside_Its_Earlier_Entries) {
+  // A configuration as the version before the flow settings wrote it: directory, file name and
+  // the maximised flag, nothing more.
+  Load_Cfg_File(920, 933);
+  const std::string Record = Bytes_Of(Cfg()).substr(0, 168);
+  const std::string Earlier =
+      "TARNELX1" + Entry_Bytes(1, "/data/old") + Entry_Bytes(2, "old.rqm") + Entry_Bytes(3, "1");
+  Write_Bytes(Cfg(), Record + Earlier);
+  Load_Cfg_File(920, 933);
+  EXPECT_TRUE(Read_Cfg_File().Maximised);
+  EXPECT_EQ(Last_Used_Directory, "/data/old");
+  EXPECT_EQ(Data_State.Cfg_Flow_Settings, "");
+
+  // Written at close after the earlier entries, which keep their place and bytes.
+  Data_State.Cfg_Flow_Settings = "wall=mean;average=2;f0=5;angle=30";
+  End_And_Close({10, 20, 900, 700, true});
+  const std::string Written = Bytes_Of(Cfg());
+  EXPECT_EQ(Written.substr(168, Earlier.size()), Earlier);
+  EXPECT_EQ(Written.substr(168 + Earlier.size()),
+            Entry_Bytes(4, "wall=mean;average=2;f0=5;angle=30"));
+  Data_State.Cfg_Flow_Settings.clear();
+  Load_Cfg_File(920, 933);
+  Read_Cfg_File();
+  EXPECT_EQ(Data_State.Cfg_Flow_Settings, "wall=mean;average=2;f0=5;angle=30");
+  EXPECT_EQ(Last_Used_Directory, "/data/old");
+
+  // An entry whose length runs past the end is not read: no settings, no crash.
+  std::string Cut = Written;
+  Cut.resize(Cut.size() - 5);
+  Write_Bytes(Cfg(), Cut);
+  Load_Cfg_File(920, 933);
+  Read_Cfg_File();
+  EXPECT_EQ(Data_State.Cfg_Flow_Settings, "");
+  EXPECT_EQ(Last_Used_Directory, "/data/old");
+
+  // Bytes after the record that are no extension stay as they are, settings or not.
+  const std::string Foreign = Record + std::string(40, '\x5A');
+  Write_Bytes(Cfg(), Foreign);
+  Load_Cfg_File(920, 933);
+  Read_Cfg_File();
+  Data_State.Cfg_Flow_Settings = "wall=poly:2;average=1;f0=0;angle=0";
+  End_And_Close({10, 20, 900, 700});
+  EXPECT_EQ(Bytes_Of(Cfg()).substr(168), Foreign.substr(168));
+}

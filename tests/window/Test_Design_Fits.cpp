@@ -69,7 +69,7 @@ TEST_F(Design_Fits_Test, Every_Caption_And_Label_Fits_Its_Place) {
   Start();
   // Lay out every panel as the commands do: each control sizes itself when painted.
   for (TKw_Panel_V1* Panel : {Form->Pnl_GetFile, Form->Pnl_Info, Form->Pnl_IQ_File_Info,
-                              Form->Pnl_IQ_Display, Form->Pnl_Saved_Info})
+                              Form->Pnl_IQ_Display, Form->Pnl_Saved_Info, Form->Pnl_Flow_Settings})
     Panel->Set_Visible(true);
   Application->ProcessMessages();
 

@@ -242,8 +242,11 @@ TEST_F(Doppler_Mode_Test, Without_A_Period_The_Phase_Step_Is_Plotted) {
 }
 
 TEST_F(Doppler_Mode_Test, With_F0_The_Velocity_Is_Plotted_In_Mm_Per_Second) {
+  Make_File();
+  // Set once the window has read its own from the configuration.
+  Start();
   Window_State.Doppler_Settings.F0_Mhz = 5;
-  Start_With_File();
+  Open_And_Display();
   Click(Form->Btn_Show_Doppler);
   // v = c f_D / (2 f0), c = 1480 m/s.
   const auto Velocity = [](double Hz) { return 1480.0 * Hz / (2 * 5e6) * 1000; };
@@ -257,8 +260,10 @@ TEST_F(Doppler_Mode_Test, The_Profile_Is_The_Flow_Chain_With_The_Window_Settings
   TFlow_Settings Settings;
   Settings.Wall_Degree = 1;
   Settings.Gate_Average = 3;
+  Make_File();
+  Start();
   Window_State.Doppler_Settings = Settings;
-  Start_With_File();
+  Open_And_Display();
   Click(Form->Btn_Show_Doppler);
   Enter_Value(Form->Btn_No_Block, "2");
   TFlow_Profile Expected;

@@ -77,3 +77,48 @@ TEST_F(Viewer_On_X_Test, Doppler_Profile_Of_A_Block_Is_One_Curve) {
   EXPECT_GT(Gate.Count(Field(L.Gate_Value()), Rgb_White), 400);
   EXPECT_FALSE(Ticked(Gate, L.Show_Doppler()));
 }
+
+TEST_F(Viewer_On_X_Test, The_Wall_Filter_Clicked_In_The_Flow_Settings_Changes_The_Profile) {
+  Start_With_Sample_Open();
+  Display_Values();
+  const TViewer_Layout L = Layout();
+  const TX_Rect Graph = L.Graph();
+  Click(L.Show_Doppler());
+  const TX_Image Unfiltered = Look_Until(
+      "the Doppler profile without a wall filter", [&](const TX_Image& P, const TViewer_Layout&) {
+        return Ticked(P, L.Show_Doppler()) && Reference_Rows(P, Graph) == 3;
+      });
+
+  Click(L.Flow_Settings());
+  const TX_Image Settings = Look_Until(
+      "the flow settings in the display panel's place, no wall filter ticked",
+      [&](const TX_Image& P, const TViewer_Layout&) {
+        return Ticked(P, L.Wall_None()) && !Ticked(P, L.Wall_Mean()) && !Ticked(P, L.Wall_Poly()) &&
+               !Ticked(P, L.Show_Doppler());
+      },
+      "x_flow_settings");
+  EXPECT_EQ(Settings.Differences(Unfiltered, Graph), 0);
+
+  // The sample's tissue echo hides its flow; without it the flow shows.
+  Click(L.Wall_Mean());
+  const TX_Image Mean = Look_Until(
+      "the mean removed: its button ticked, another profile",
+      [&](const TX_Image& P, const TViewer_Layout&) {
+        return Ticked(P, L.Wall_Mean()) && !Ticked(P, L.Wall_None()) &&
+               P.Differences(Unfiltered, Graph) > 200;
+      },
+      "x_flow_settings_mean");
+  EXPECT_EQ(Reference_Rows(Mean, Graph), 3);
+
+  Click(L.Wall_Poly());
+  Look_Until("the polynomial of degree 1 ticked, the profile redrawn",
+             [&](const TX_Image& P, const TViewer_Layout&) {
+               return Ticked(P, L.Wall_Poly()) && !Ticked(P, L.Wall_Mean());
+             });
+
+  Click(L.Wall_None());
+  Look_Until("no wall filter again: the first profile back",
+             [&](const TX_Image& P, const TViewer_Layout&) {
+               return Ticked(P, L.Wall_None()) && P.Differences(Unfiltered, Graph) == 0;
+             });
+}

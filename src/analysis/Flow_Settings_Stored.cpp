@@ -1,0 +1,58 @@
+#include "Flow_Settings_Stored.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/system/Number_Chars.h"
+
+namespace {
+
+std::string Number_Text(double V) {
+  char Text[Shortest_Chars_Max];
+  return std::string(Text, Put_Shortest(Text, V));
+}
+
+// The whole text as one number, nothing before or after it.
+template <class TNumber> bool Whole_Number(std::string_view Text, TNumber& Value) {
+  const char* End = Text.data() + Text.size();
+  const std::from_chars_result R = std::from_chars(Text.data(), End, Value);
+  return R.ec == std::errc() && R.ptr == End;
+}
+
+void Restore_Field(std::string_view Key, std::string_view Text, TFlow_Settings& S) {
+  int32_t Count = 0;
+  double V = 0;
+  if (Key == "wall")
+    Parse_Wall_Filter(Text, S.Wall_Degree);
+  else if (Key == "average") {
+    if (Whole_Number(Text, Count) && Count >= Average_Min && Count <= Average_Max)
+      S.Average = Count;
+  } else if (Key == "f0") {
+    if (Whole_Number(Text, V) && (V == 0 || (V >= F0_Mhz_Min && V <= F0_Mhz_Max)))
+      S.F0_Mhz = V;
+  } else if (Key == "angle") {
+    if (Whole_Number(Text, V) && V >= Angle_Deg_Min && V <= Angle_Deg_Max)
+      S.Angle_Deg = V;
+  }
+}
+
+} // namespace
+
+std::string Stored_Flow_Settings(const TFlow_Settings& S) {
+  return "wall=" + Wall_Filter_Text(S.Wall_Degree) + ";average=" + std::to_string(S.Average) +
+         ";f0=" + Number_Text(S.F0_Mhz) + ";angle=" + Number_Text(S.Angle_Deg);
+}
+
+TFlow_Settings Restored_Flow_Settings(std::string_view Line) {
+  TFlow_Settings S;
+  while (!Line.empty()) {
+    const size_t End = std::min(Line.find(';'), Line.size());
+    const std::string_view Field = Line.substr(0, End);
+    Line.remove_prefix(std::min(End + 1, Line.size()));
+    const size_t Equal = Field.find('=');
+    if (Equal != std::string_view::npos)
+      Restore_Field(Field.substr(0, Equal), Field.substr(Equal + 1), S);
+  }
+  return S;
+}

@@ -1,0 +1,119 @@
+// The flow-settings tab: the wall filter, the blocks averaged, f0 and the beam angle that the
+// Doppler mode computes with; a change shows at once.
+#include "analysis/Flow_Settings.h"
+#include "controls/Kw_Browse_V1.h"
+#include "controls/Kw_Button_V1.h"
+#include "controls/Kw_Panel_V1.h"
+#include "controls/Kw_Value_Button_V2.h"
+#include "data/Tarnel_Data.h"
+#include "platform/gui/Label.h"
+#include "window/Tarnel_Main.h"
+#include "window/Update_Affi.h"
+#include "window/Window_State.h"
+
+namespace {
+
+void Set_Range(TKw_Value_Button_V1* Button, double Min, double Max, double Step, int32_t Digits,
+               int32_t Edit_Width) {
+  Button->Set_Min(Min);
+  Button->Set_Max(Max);
+  Button->Set_Increment(Step);
+  Button->Set_Ndigit(Digits);
+  Button->Set_Width_Edit_Zone(Edit_Width);
+}
+
+void Set_On(TKw_Button_V1* Button, bool On) {
+  Button->Set_Status(On ? Btn_On : Btn_Off);
+}
+
+// Stores a setting's change and shows the profile it gives.
+void Change_Settings(const TFlow_Settings& Settings) {
+  Window_State.Doppler_Settings = Settings;
+  Refresh_Series();
+}
+
+} // namespace
+
+void TMain_Scr::Set_Flow_Settings_Ranges() {
+  Set_Range(Btn_Wall_Degree, 1, Wall_Degree_Max, 1, 0, 50);
+  Set_Range(Btn_Flow_Average, Average_Min, Average_Max, 1, 0, 82);
+  // 0 is "no f0": the profile is then in Hz.
+  Set_Range(Btn_Flow_F0, 0, F0_Mhz_Max, 0.1, 2, 82);
+  Set_Range(Btn_Flow_Angle, Angle_Deg_Min, Angle_Deg_Max, 1, 1, 82);
+  Btn_Wall_Degree->Set_Value(1);
+}
+
+void Update_Flow_Settings_Panel() {
+  TMain_Scr* F = Main_Scr;
+  const TFlow_Settings& S = Window_State.Doppler_Settings;
+  F->Pnl_Flow_Settings->Set_Left(F->Pnl_IQ_Display->Left());
+  F->Pnl_Flow_Settings->Set_Top(F->Pnl_IQ_Display->Top());
+  F->Btn_Flow_Settings->Set_Visible(Cmd_Ctrl != Cmd_Ctrl_No_File);
+  Set_On(F->Btn_Flow_Settings, Cmd_Ctrl == Cmd_Ctrl_Flow_Settings);
+  F->Pnl_Flow_Settings->Set_Visible(Cmd_Ctrl == Cmd_Ctrl_Flow_Settings);
+  Set_On(F->Btn_Wall_None, S.Wall_Degree == Wall_None);
+  Set_On(F->Btn_Wall_Mean, S.Wall_Degree == 0);
+  Set_On(F->Btn_Wall_Poly, S.Wall_Degree > 0);
+  // Without a polynomial the degree shown is the one a click on "Polynomial" takes.
+  if (S.Wall_Degree > 0)
+    F->Btn_Wall_Degree->Set_Value(S.Wall_Degree);
+  F->Btn_Flow_Average->Set_Value(S.Average);
+  F->Btn_Flow_F0->Set_Value(S.F0_Mhz);
+  F->Btn_Flow_Angle->Set_Value(S.Angle_Deg);
+  F->Lbl_Flow_Text->Set_Caption(Flow_Settings_Text(S));
+}
+
+void TMain_Scr::Btn_Flow_SettingsCLick(TObject* Sender) {
+  (void)Sender;
+  Cmd_Ctrl = Cmd_Ctrl_Flow_Settings;
+  Update_Button_Value();
+}
+
+void TMain_Scr::Btn_Wall_NoneChange_State(TObject* Sender) {
+  (void)Sender;
+  TFlow_Settings S = Window_State.Doppler_Settings;
+  S.Wall_Degree = Wall_None;
+  Change_Settings(S);
+}
+
+void TMain_Scr::Btn_Wall_MeanChange_State(TObject* Sender) {
+  (void)Sender;
+  TFlow_Settings S = Window_State.Doppler_Settings;
+  S.Wall_Degree = 0;
+  Change_Settings(S);
+}
+
+void TMain_Scr::Btn_Wall_PolyChange_State(TObject* Sender) {
+  (void)Sender;
+  TFlow_Settings S = Window_State.Doppler_Settings;
+  S.Wall_Degree = Btn_Wall_Degree->IntValue();
+  Change_Settings(S);
+}
+
+// A degree entered chooses the polynomial too.
+void TMain_Scr::Btn_Wall_DegreeNewValue(TObject* Sender) {
+  Btn_Wall_PolyChange_State(Sender);
+}
+
+void TMain_Scr::Btn_Flow_AverageNewValue(TObject* Sender) {
+  (void)Sender;
+  TFlow_Settings S = Window_State.Doppler_Settings;
+  S.Average = Btn_Flow_Average->IntValue();
+  Change_Settings(S);
+}
+
+void TMain_Scr::Btn_Flow_F0NewValue(TObject* Sender) {
+  (void)Sender;
+  TFlow_Settings S = Window_State.Doppler_Settings;
+  // Between none and the lowest frequency the chain takes, the lowest.
+  const double V = Btn_Flow_F0->Value();
+  S.F0_Mhz = V > 0 && V < F0_Mhz_Min ? F0_Mhz_Min : V;
+  Change_Settings(S);
+}
+
+void TMain_Scr::Btn_Flow_AngleNewValue(TObject* Sender) {
+  (void)Sender;
+  TFlow_Settings S = Window_State.Doppler_Settings;
+  S.Angle_Deg = Btn_Flow_Angle->Value();
+  Change_Settings(S);
+}
