@@ -1,9 +1,11 @@
 // The velocity map of the sample on the screen: its check button, the flow toward the probe warm
 // over the neutral grey of still tissue, and a click on a cell that chooses the block and gate
-// the other modes then show. (The sample's flow runs one way and every cell has a value with the
+// the other modes then show (the sample's flow runs one way and every cell has a value with the
 // default settings: both hues and the grey of cells without a value are checked offscreen, on a
-// file made for them.)
+// file made for them); the map of a large file, its progress and Escape.
 #include "Viewer_On_X.h"
+
+#include "data/Rqm_Writer.h"
 
 #include <cstdlib>
 #include <utility>
@@ -79,4 +81,42 @@ TEST_F(Viewer_On_X_Test, Velocity_Map_Shows_The_Flow_And_A_Click_Chooses_Block_A
   Start_With_Sample_Open(Chosen);
   const TX_Image Typed = Display_Values();
   EXPECT_EQ(Typed.Differences(Profile, Graph), 0);
+}
+
+TEST_F(Viewer_On_X_Test, A_Long_Map_Shows_Its_Progress_And_Escape_Stops_It) {
+  // A gibibyte of blocks (100 emissions x 64 gates, 42 000 blocks): the map takes seconds.
+  const std::string Big = (X->Work_Folder() / "big.rqm").string();
+  TRqm_Writer().Emissions(100).Gates(64).Profiles(42000).Write(Big);
+  TStored_State State;
+  State.Directory = X->Work_Folder().string();
+  State.File_Name = "big.rqm";
+  State.Show_Mode = 2;
+  Store_State(State);
+  Start_Viewer();
+  Open_Get_File();
+  Accept_File();
+  const TX_Image Series = Display_Values();
+  const TViewer_Layout L = Layout();
+  const TX_Rect Graph = L.Graph();
+
+  Click(L.Show_Map());
+  // The panel drawn over the graph, which still shows the series, while the map runs: the
+  // window answers meanwhile. Escape at once, long before the map is done.
+  Look_Until(
+      "the map's progress panel over the series",
+      [&](const TX_Image& P, const TViewer_Layout&) {
+        return P.Differences(Series, Graph) > 5000 && P.Count(Graph, Rgb_Curve_Q) > 50;
+      },
+      "x_map_progress");
+  X->Key("Escape");
+  // The series as it was, pixel for pixel: no map and no panel over it.
+  Look_Until("the series of one gate again, without the panel, the map's button not ticked",
+             [&](const TX_Image& P, const TViewer_Layout&) {
+               return P.Differences(Series, Graph) == 0 && Ticked(P, L.Show_Gate()) &&
+                      !Ticked(P, L.Show_Map());
+             });
+  EXPECT_EQ(X->Close_Viewer(), 0);
+  TStored_State Written;
+  ASSERT_TRUE(Read_Stored_State(Written));
+  EXPECT_EQ(Written.Show_Mode, 2);
 }
