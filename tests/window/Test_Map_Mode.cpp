@@ -134,6 +134,16 @@ TEST_F(Map_Mode_Test, Four_Show_Buttons_Act_As_Radios_And_The_Map_Takes_The_Grap
   }
   Click(F->Btn_Show_Map);
   Review_Window(F, "map_mode");
+  // The map fills the graph's place at any size, and the pointer over a cell reads it out.
+  F->resize(1400, 1000);
+  Application->ProcessMessages();
+  EXPECT_EQ(F->Map_View->Width(), XY_Graph->Width());
+  EXPECT_EQ(F->Map_View->Height(), XY_Graph->Height());
+  F->Map_View->Repaint();
+  const TRect Plot = F->Map_View->Plot_Rect();
+  QTest::mouseMove(F->Map_View, QPoint(Plot.Right - 3, Plot.Top + 3));
+  EXPECT_NE(F->Map_View->Read_Out(), "");
+  Review_Window(F, "map_mode_large");
   // The cool-warm map: red for the flow toward the probe, blue away, grey for the silent gate.
   const TMap_View* M = F->Map_View;
   const TColor Toward = M->Color_Of(M->Value(5, 1)), Away = M->Color_Of(M->Value(5, 4));
