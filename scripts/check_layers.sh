@@ -13,16 +13,17 @@ declare -A allowed=(
   [data]="platform/system"
   [analysis]="data platform/system"
   [controls]="platform/gui platform/system qt"
-  [window]="controls analysis data platform/gui platform/system qt"
-  [tools]="analysis data platform/system"
+  [pictures]="analysis data platform/system qt"
+  [window]="controls pictures analysis data platform/gui platform/system qt"
+  [tools]="pictures analysis data platform/system"
 )
 # The command-line tool draws its pictures with Qt in these files only.
-tools_qt_files=" tools/Picture.cpp tools/Sonogram_Png.cpp tools/Map_Png.cpp tools/Screen_Shot.cpp "
+tools_qt_files=" tools/Sonogram_Png.cpp tools/Screen_Shot.cpp "
 
 layer_of() {
   case $1 in
   platform/system/* | platform/gui/*) layer=${1%/*} ;;
-  data/* | analysis/* | controls/* | window/* | tools/*) layer=${1%%/*} ;;
+  data/* | analysis/* | pictures/* | controls/* | window/* | tools/*) layer=${1%%/*} ;;
   *) layer="" ;;
   esac
 }

@@ -1,8 +1,11 @@
-// The analysis layer's module state: what the viewer's Doppler mode shows, and its one reset.
+// The analysis layer's module state: what the viewer's Doppler and map modes show, and its one
+// reset.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "Flow_Map.h"
 #include "Flow_Profile.h"
 #include "Flow_Settings.h"
 
@@ -14,6 +17,14 @@ struct TAnalysis_State {
   TFlow_Settings Doppler_Settings;
   // The table the last save of a Doppler profile wrote; empty before the first.
   std::string Doppler_Saved_File;
+  // The velocity map of show mode 4: every block of the loaded file, made once per file and
+  // settings (Get_Velocity_Map). Map_Made is false, and the map empty, before it is made, after
+  // a stopped one and once the file changes.
+  TFlow_Map Velocity_Map;
+  TFlow_Settings Map_Settings;
+  bool Map_Made = false;
+  // The files the last save of the map wrote; empty before the first.
+  std::vector<std::string> Map_Saved_Files;
 };
 extern TAnalysis_State Analysis_State;
 

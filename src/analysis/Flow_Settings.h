@@ -31,6 +31,8 @@ struct TFlow_Settings {
   double Angle_Deg = 0;     // beam-to-flow angle, 0 to 89
   std::optional<double> Min_Power_Db;
   std::optional<double> Min_Coherence; // above 0, at most 1
+
+  bool operator==(const TFlow_Settings&) const = default;
 };
 
 // "none", "mean" or "poly:K" with K one digit from 0 to Wall_Degree_Max, nothing else; false,

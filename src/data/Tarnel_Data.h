@@ -188,6 +188,7 @@ extern int32_t Save_Mode;
 inline constexpr int32_t Show_Mode_Emission = 1; // every gate of one emission
 inline constexpr int32_t Show_Mode_Gate = 2;     // one gate in every emission
 inline constexpr int32_t Show_Mode_Doppler = 3;  // the Doppler profile of the block
+inline constexpr int32_t Show_Mode_Map = 4;      // the velocity map of the whole file
 
 // The bits of Save_Mode: the export files wanted. The bits below them keep a save-range code
 // that is stored and read back but selects nothing.

@@ -1,32 +1,15 @@
-// rqmtool map's outputs: the table, the picture and the HDF5 file of a flow map.
+// rqmtool map's HDF5 file of a flow map; the table and the picture are shared with the viewer
+// (analysis/Map_Csv.h, pictures/Map_Png.h).
 #pragma once
 
 #include <string>
 
 #include "analysis/Flow_Map.h"
 #include "analysis/Flow_Settings.h"
+#include "analysis/Map_Csv.h"
+#include "pictures/Map_Png.h"
 
 class TOutput_File;
-
-// One row per cell, column after column and gate after gate within a column, under the header
-//   block_first,block_last,gate,depth_mm,power_db,coherence,doppler_hz,width_hz,velocity_mm_s,valid
-// an empty field where a value is not given, valid 1 or 0, numbers in the shortest text that
-// reads back to the same double, with a '.', lines ended by LF. Written into Out, which the
-// caller commits.
-void Write_Map_Csv(const TFlow_Map& Map, TOutput_File& Out);
-
-// How the picture shows the map.
-struct TMap_Look {
-  std::string Title;
-  bool Velocity = false; // colour by the velocity in mm/s rather than f_D in Hz
-  double Range = 0;      // the colours span -Range..Range, in the unit shown
-};
-
-// The picture: depth downward, blocks from left to right, each cell coloured on the cool-warm
-// map by its f_D (or velocity) over -Range..Range, flow toward the probe red and away blue;
-// cells that are not valid grey; axes, a colour bar and the title above. Written into Out,
-// which the caller commits.
-void Write_Map_Png(const TFlow_Map& Map, const TMap_Look& Look, TOutput_File& Out);
 
 // The map as an HDF5 file (in a build with the HDF5 library), for numpy, MATLAB and Dask:
 //   /power_db, /coherence, /doppler_hz, /width_hz, /velocity_mm_s  float64 (columns, gates),

@@ -12,22 +12,12 @@
 #include "Tool.h"
 #include "analysis/Flow_Estimate.h"
 #include "analysis/Flow_Map.h"
+#include "analysis/Map_Display.h"
 #include "data/Tarnel_Data.h"
 #include "platform/system/Output_File.h"
 #include "platform/system/Paths.h"
 
 namespace {
-
-// The range the picture spans by default: the Nyquist frequency in Hz, or the velocity it stands
-// for in mm/s; empty when the file does not give it.
-std::optional<double> Default_Range(const TFlow_Settings& Settings, bool Velocity) {
-  const std::optional<double> Prf = Prf_Hz();
-  if (!Prf)
-    return {};
-  if (!Velocity)
-    return *Prf / 2;
-  return Flow_Velocity_Mm_S(*Prf / 2, Settings, Loaded_Flow_Scales());
-}
 
 // Tells on stderr how far the map is, a few times a second, and the end.
 class TProgress_Line {
@@ -107,7 +97,7 @@ int Run_Map(const TArgs& Args) {
   Look.Velocity = Settings.F0_Mhz > 0;
   if (Line.Has("--png")) {
     if (!Range)
-      Range = Default_Range(Settings, Look.Velocity);
+      Range = Map_Default_Range(Settings, Look.Velocity);
     if (!Range) {
       std::fprintf(stderr, "rqmtool: the file gives no %s, so the map has no %s to draw\n",
                    Prf_Hz() ? "sound speed" : "pulse repetition period",
@@ -115,9 +105,7 @@ int Run_Map(const TArgs& Args) {
       return 1;
     }
     Look.Range = *Range;
-    Look.Title = std::filesystem::path(Path).filename().string() + ": blocks " +
-                 std::to_string(First) + " to " + std::to_string(Last) + ", " +
-                 Flow_Settings_Text(Settings);
+    Look.Title = Map_Title(Path, int32_t(First), int32_t(Last), Settings);
   }
 
   // The outputs first: a name that cannot be written is told before the work, and an

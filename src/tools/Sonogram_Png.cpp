@@ -9,10 +9,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "Picture.h"
 #include "Sonogram.h"
 #include "Tool.h"
 #include "Viridis.h"
+#include "pictures/Picture.h"
 #include "platform/system/Output_File.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/gui/Label.h"
 #include "window/Doppler_View.h"
 #include "window/File_Browse.h"
+#include "window/Map_Mode.h"
 #include "window/Open_File.h"
 #include "window/Panels.h"
 #include "window/Tarnel_Main.h"
@@ -103,6 +104,24 @@ void TMain_Scr::Btn_Show_DopplerChange_State(TObject* Sender) {
   Refresh_Series();
 }
 
+void TMain_Scr::Btn_Show_MapChange_State(TObject* Sender) {
+  (void)Sender;
+  // A map stopped on its way leaves the mode that was on.
+  if (Show_Mode != Show_Mode_Map && !Get_Map_Values()) {
+    Update_Button_Value();
+    return;
+  }
+  Set_Show_Mode(Show_Mode_Map);
+  Refresh_Series();
+}
+
+void TMain_Scr::Map_ViewCell_Click(TObject* Sender) {
+  (void)Sender;
+  Select_Map_Cell();
+  Check_Selections();
+  Update_Button_Value();
+}
+
 void TMain_Scr::Btn_Save_BinaryChange_State(TObject* Sender) {
   (void)Sender;
   Save_Mode ^= Save_Mode_Binary;
@@ -117,8 +136,11 @@ void TMain_Scr::Btn_Save_ASCIIChange_State(TObject* Sender) {
 
 void TMain_Scr::Btn_IQ_Save_ExecuteCLick(TObject* Sender) {
   (void)Sender;
-  Save_Display_On_File();
-  // "Info on save" names the table just written.
+  if (Show_Mode == Show_Mode_Map)
+    Save_Velocity_Map_On_File();
+  else
+    Save_Display_On_File();
+  // "Info on save" names the files just written.
   Update_Button_Value();
 }
 

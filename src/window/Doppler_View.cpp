@@ -7,6 +7,7 @@
 #include "data/Tarnel_Data.h"
 #include "window/Palette.h"
 #include "window/Tarnel_Main.h"
+#include "window/Window_State.h"
 
 #include <cmath>
 #include <limits>
@@ -104,5 +105,7 @@ void Set_Show_Mode(int32_t Mode) {
     XY_Graph->Set_AutoScale_X(true);
     XY_Graph->Set_AutoScale_Y(true);
   }
+  if (Mode == Show_Mode_Map && Show_Mode >= Show_Mode_Emission && Show_Mode <= Show_Mode_Doppler)
+    Window_State.Mode_Before_Map = Show_Mode;
   Show_Mode = Mode;
 }

@@ -33,12 +33,14 @@ void Centre(TLabel* Label, const std::string& Text) {
 
 struct TLoad_Watch::TState {
   std::string File_Name;
+  TWatch_Texts Texts;
   std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
   bool Shown = false;
   std::unique_ptr<TInput_Lock> Lock;
 
   void Show() {
     TMain_Scr* F = Main_Scr;
+    Centre(F->Lbl_Load_Title, Texts.Title);
     Centre(F->Lbl_Load_File, File_Name);
     F->Pnl_Load_Done->Set_Width(0);
     F->Btn_Load_Cancel->Set_Status(Btn_Off);
@@ -57,19 +59,31 @@ struct TLoad_Watch::TState {
       const int Room = F->Pnl_Load_Bar->Width() - 2;
       const double Part = Total > 0 ? double(Done) / double(Total) : 1.0;
       F->Pnl_Load_Done->Set_Width(std::clamp(int(Room * Part), 0, Room));
-      Centre(F->Lbl_Load_Amount, MiB(Done) + " MiB read of " + MiB(Total) + " MiB");
+      Centre(F->Lbl_Load_Amount, Texts.Amount(Done, Total));
       Application->ProcessMessages();
     }
     return !Window_State.Stop_Asked;
   }
 };
 
-TLoad_Watch::TLoad_Watch(const std::string& File_Name) : FState(std::make_unique<TState>()) {
-  FState->File_Name = File_Name;
-  Window_State.Loading = true;
-  Window_State.Stop_Asked = false;
+TLoad_Watch::TLoad_Watch(const std::string& Shown_Name)
+    : TLoad_Watch(Shown_Name, {"Loading", [](int64_t Done, int64_t Total) {
+                                 return MiB(Done) + " MiB read of " + MiB(Total) + " MiB";
+                               }}) {
   Set_Load_Progress_Hook(
       [State = FState.get()](int64_t Done, int64_t Total) { return State->Progress(Done, Total); });
+}
+
+TLoad_Watch::TLoad_Watch(const std::string& Shown_Name, TWatch_Texts Texts)
+    : FState(std::make_unique<TState>()) {
+  FState->File_Name = Shown_Name;
+  FState->Texts = std::move(Texts);
+  Window_State.Loading = true;
+  Window_State.Stop_Asked = false;
+}
+
+bool TLoad_Watch::Progress(int64_t Done, int64_t Total) {
+  return FState->Progress(Done, Total);
 }
 
 TLoad_Watch::~TLoad_Watch() {

@@ -311,6 +311,8 @@ void TMain_Scr::Create_Hidden_Design() {
   // In the free row above the save row.
   Btn_Show_Doppler = Check_Button(P, 17, 146, 205, 15, "Display Doppler profile of block");
   Btn_Show_Doppler->Set_OnChange_State(Handler(this, &TMain_Scr::Btn_Show_DopplerChange_State));
+  Btn_Show_Map = Check_Button(P, 235, 146, 150, 15, "Display velocity map");
+  Btn_Show_Map->Set_OnChange_State(Handler(this, &TMain_Scr::Btn_Show_MapChange_State));
   Lbl_IQ_Save = Label(P, 36, 180, "Save displayed IQ values", TLabel_Kind::Large);
   Btn_Save_Binary = Check_Button(P, 238, 169, 97, 15, "On Binary file");
   Btn_Save_Binary->Set_OnChange_State(Handler(this, &TMain_Scr::Btn_Save_BinaryChange_State));

@@ -1,6 +1,8 @@
 #include "window/Open_File.h"
 
+#include "analysis/Map_Display.h"
 #include "controls/Kw_Browse_V1.h"
+#include "controls/Map_View.h"
 #include "controls/XY_Graph_V4.h"
 #include "data/File_Uti.h"
 #include "data/Tarnel_Data.h"
@@ -45,6 +47,9 @@ void Load_Picked_File(int32_t Former_Cmd_Ctrl) {
     throw;
   }
   // A stopped load changed nothing: neither the file on display nor the command area.
+  // Whatever a load that ran left, the map made before is not of it.
+  if (Result != Read_File_Stopped)
+    Forget_Velocity_Map();
   if (Result == Read_File_Stopped)
     Back_As_Before(Former_Cmd_Ctrl);
   else if (Result != 0)
@@ -57,6 +62,7 @@ void Load_Picked_File(int32_t Former_Cmd_Ctrl) {
   Cmd_Ctrl = Cmd_Ctrl_File_Info;
   XY_Graph->Set_Visible(false);
   XY_Graph->Remove_All();
+  F->Map_View->Set_Visible(false);
   Update_Button_Value();
 }
 

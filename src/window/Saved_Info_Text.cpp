@@ -23,15 +23,27 @@ const std::vector<std::string>& IQ_Files_Structure() {
   return Lines;
 }
 
+namespace {
+
+// The files first: the panel shows what fits, from the top.
+void Add_Saved(std::vector<std::string>& Lines, const std::vector<std::string>& Saved_Files) {
+  if (Saved_Files.empty()) {
+    Lines.push_back("Not saved yet.");
+    return;
+  }
+  std::string Names;
+  for (const std::string& File : Saved_Files)
+    Names += (Names.empty() ? "" : ", ") + Extract_File_Name(File);
+  Lines.push_back("Last saved on " + Names);
+  Lines.push_back("in " + Extract_File_Path(Saved_Files.front()));
+}
+
+} // namespace
+
 std::vector<std::string> Doppler_File_Structure(const std::string& Saved_File) {
   std::vector<std::string> Lines = {"Doppler profile of the displayed block", std::string(44, '-')};
-  // The file first: the panel shows what fits, from the top.
-  if (Saved_File.empty()) {
-    Lines.push_back("Not saved yet.");
-  } else {
-    Lines.push_back("Last saved on " + Extract_File_Name(Saved_File));
-    Lines.push_back("in " + Extract_File_Path(Saved_File));
-  }
+  Add_Saved(Lines,
+            Saved_File.empty() ? std::vector<std::string>() : std::vector<std::string>{Saved_File});
   for (const char* Line : {
            "",
            "Saved as NAME.CSV, whichever file types are chosen:",
@@ -44,6 +56,27 @@ std::vector<std::string> Doppler_File_Structure(const std::string& Saved_File) {
            "step in rad, frequency and width in Hz, velocity in",
            "mm/s (with f0), coherence, valid 1 or 0. A point as",
            "decimal separator, an empty field for no value, CR LF.",
+       })
+    Lines.push_back(Line);
+  return Lines;
+}
+
+std::vector<std::string> Map_File_Structure(const std::vector<std::string>& Saved_Files) {
+  std::vector<std::string> Lines = {"Velocity map of the whole file", std::string(30, '-')};
+  Add_Saved(Lines, Saved_Files);
+  for (const char* Line : {
+           "",
+           "Saved as NAME.CSV and NAME.PNG, whichever file types",
+           "are chosen, as rqmtool map writes them. The table has",
+           "the header line",
+           "block_first,block_last,gate,depth_mm,power_db,",
+           "coherence,doppler_hz,width_hz,velocity_mm_s,valid",
+           "and a line per cell, column after column and gate",
+           "after gate: depth in mm, power in dB, frequency and",
+           "width in Hz, velocity in mm/s (with f0), valid 1 or 0.",
+           "A point as decimal separator, an empty field for no",
+           "value, LF. The picture is the map at full resolution",
+           "with its axes and colour bar.",
        })
     Lines.push_back(Line);
   return Lines;

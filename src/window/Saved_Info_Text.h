@@ -8,3 +8,6 @@
 const std::vector<std::string>& IQ_Files_Structure();
 // The table of a Doppler profile (show mode 3), ending with the file the last save wrote.
 std::vector<std::string> Doppler_File_Structure(const std::string& Saved_File);
+// The table and picture of the velocity map (show mode 4), ending with the files the last save
+// wrote.
+std::vector<std::string> Map_File_Structure(const std::vector<std::string>& Saved_Files);

@@ -5,6 +5,7 @@
 #include "analysis/Flow_Settings_Stored.h"
 #include "controls/Kw_Button_V1.h"
 #include "controls/Kw_Panel_V1.h"
+#include "controls/Map_View.h"
 #include "controls/XY_Graph_V4.h"
 #include "data/File_Uti_Cfg.h"
 #include "data/Hooks.h"
@@ -15,6 +16,7 @@
 #include "window/File_Browse.h"
 #include "window/Info.h"
 #include "window/Load_Progress.h"
+#include "window/Map_Mode.h"
 #include "window/Open_File.h"
 #include "window/Palette.h"
 #include "window/Panels.h"
@@ -66,13 +68,16 @@ void TMain_Scr::FormCreate(TObject* Sender) {
   XY_Graph->Set_Ground_Color(Graphique_Ground_Color);
   XY_Graph->Set_Visible(false);
   XY_Graph->SendToBack();
+  Map_View = Make_Map_View(this);
   FOpen_Dialog = std::make_unique<TOpenDialog>(this);
   OpenDialog = FOpen_Dialog.get();
   // The data code speaks to the user through the message panel and this dialog.
   Set_Show_Info_Hook(Show_Info);
   Set_Open_Dialog_Hook([](const std::string& Initial_Dir, std::string& Chosen) {
     // Only "Do save" asks for a name: the dialog says what it saves.
-    OpenDialog->Title = Show_Mode == Show_Mode_Doppler ? "Save Doppler profile" : "Save IQ values";
+    OpenDialog->Title = Show_Mode == Show_Mode_Doppler ? "Save Doppler profile"
+                        : Show_Mode == Show_Mode_Map   ? "Save velocity map"
+                                                       : "Save IQ values";
     OpenDialog->Saving = true;
     OpenDialog->InitialDir = Initial_Dir;
     if (!OpenDialog->Execute())
@@ -116,6 +121,8 @@ void TMain_Scr::FormResize(TObject* Sender) {
     XY_Graph->RePlot();
     XY_Graph->Repaint();
   }
+  if (Map_View != nullptr)
+    Map_View->SetBounds(5, 5, W - 10, Pnl_Cmd->Top() - 10);
 }
 
 void TMain_Scr::FormClose(TObject* Sender, TCloseAction& Action) {

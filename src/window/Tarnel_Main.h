@@ -14,6 +14,7 @@ class TKw_Button_V1;
 class TKw_Browse_V1;
 class TKw_Value_Button_V1;
 class TLabel;
+class TMap_View;
 class TMemo;
 class TOpenDialog;
 
@@ -124,6 +125,11 @@ public:
   // The Doppler profile of a block: the display panel's third show mode
   TKw_Button_V1* Btn_Show_Doppler = nullptr;
   void Btn_Show_DopplerChange_State(TObject* Sender);
+  // The velocity map of the whole file in the graph's place: the fourth show mode
+  TKw_Button_V1* Btn_Show_Map = nullptr;
+  TMap_View* Map_View = nullptr;
+  void Btn_Show_MapChange_State(TObject* Sender);
+  void Map_ViewCell_Click(TObject* Sender);
 
   // The flow chain's settings: a third tab beside "File info" and its panel in the same place
   TKw_Browse_V1* Btn_Flow_Settings = nullptr;

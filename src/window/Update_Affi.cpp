@@ -6,6 +6,7 @@
 #include "controls/Kw_Button_V1.h"
 #include "controls/Kw_Panel_V1.h"
 #include "controls/Kw_Value_Button_V2.h"
+#include "controls/Map_View.h"
 #include "controls/XY_Graph_V4.h"
 #include "data/Compute.h"
 #include "data/File_Uti.h"
@@ -14,6 +15,7 @@
 #include "platform/gui/Memo.h"
 #include "platform/system/Text_Format.h"
 #include "window/Doppler_View.h"
+#include "window/Map_Mode.h"
 #include "window/Palette.h"
 #include "window/Saved_Info_Text.h"
 #include "window/Tarnel_Main.h"
@@ -54,25 +56,28 @@ void Update_Button_Value() {
   Set_Range_And_Value(F->Btn_No_Gate, Acqui_IQ_Nb_Gates, Selected_Gate);
   Set_Range_And_Value(F->Btn_No_Block, Nb_Blocks, Selected_Block);
 
-  if (Show_Mode >= Show_Mode_Emission && Show_Mode <= Show_Mode_Doppler) {
+  if (Show_Mode >= Show_Mode_Emission && Show_Mode <= Show_Mode_Map) {
     Set_On(F->Btn_Show_emission, Show_Mode == Show_Mode_Emission);
     Set_On(F->Btn_Show_Gate, Show_Mode == Show_Mode_Gate);
     Set_On(F->Btn_Show_Doppler, Show_Mode == Show_Mode_Doppler);
+    Set_On(F->Btn_Show_Map, Show_Mode == Show_Mode_Map);
   }
-  // A profile spans every emission and every gate of the block; a count of 0 leaves nothing to
-  // choose.
-  F->Btn_No_Emi->Set_Disabled(Show_Mode == Show_Mode_Doppler || Acqui_IQ_Nprf < 1);
+  // A profile spans every emission and every gate of the block, a map every emission; a count
+  // of 0 leaves nothing to choose. The map's gate is the one its click chose.
+  const bool Flow = Show_Mode == Show_Mode_Doppler || Show_Mode == Show_Mode_Map;
+  F->Btn_No_Emi->Set_Disabled(Flow || Acqui_IQ_Nprf < 1);
   F->Btn_No_Gate->Set_Disabled(Show_Mode == Show_Mode_Doppler || Acqui_IQ_Nb_Gates < 1);
   const std::vector<std::string> Saved_Files =
       Show_Mode == Show_Mode_Doppler ? Doppler_File_Structure(Analysis_State.Doppler_Saved_File)
+      : Show_Mode == Show_Mode_Map   ? Map_File_Structure(Analysis_State.Map_Saved_Files)
                                      : IQ_Files_Structure();
   if (F->Memo_info->Lines() != Saved_Files)
     F->Memo_info->Set_Lines(Saved_Files);
   Set_On(F->Btn_Save_Binary, (Save_Mode & Save_Mode_Binary) != 0);
   Set_On(F->Btn_Save_ASCII, (Save_Mode & Save_Mode_Text) != 0);
-  // The profile's table is one file whatever the file types say.
-  F->Btn_Save_Binary->Set_Disabled(Show_Mode == Show_Mode_Doppler);
-  F->Btn_Save_ASCII->Set_Disabled(Show_Mode == Show_Mode_Doppler);
+  // The profile's table and the map's files are what they are whatever the file types say.
+  F->Btn_Save_Binary->Set_Disabled(Flow);
+  F->Btn_Save_ASCII->Set_Disabled(Flow);
 
   Set_Text(F->Lbl_Nb_Blocks, std::to_string(Nb_Blocks));
   Set_Text(F->Lbl_Nb_PRF, std::to_string(Acqui_IQ_Nprf) + " emissions");
@@ -124,7 +129,14 @@ void Update_Button_Value() {
 }
 
 void Show_Curves() {
-  XY_Graph->Set_Visible(true);
+  const bool Map = Show_Mode == Show_Mode_Map;
+  XY_Graph->Set_Visible(!Map);
+  Main_Scr->Map_View->Set_Visible(Map);
+  if (Map) {
+    Show_Velocity_Map(Window_State.Map_Is_New);
+    Window_State.Map_Is_New = false;
+    return;
+  }
   XY_Graph->Remove_All();
   if (Show_Mode == Show_Mode_Doppler) {
     Show_Doppler_Profile();
@@ -153,6 +165,13 @@ void Show_Curves() {
 
 void Extract_Selected_Series() {
   const bool Usable = Check_Selections();
+  // New settings or a new file make the map again; stopped, the mode before it comes back.
+  if (Show_Mode == Show_Mode_Map) {
+    if (Get_Map_Values())
+      return;
+    Set_Show_Mode(Window_State.Mode_Before_Map);
+    Update_Button_Value();
+  }
   if (Show_Mode == Show_Mode_Doppler)
     Get_Doppler_Values(Window_State.Doppler_Settings);
   else if (Usable)

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 make_tree() {
   rm -rf "$work/src"
   local dir
-  for dir in platform/system platform/gui data analysis controls window tools; do
+  for dir in platform/system platform/gui data analysis pictures controls window tools; do
     mkdir -p "$work/src/$dir"
     echo '#include <vector>' >"$work/src/$dir/Base.h"
   done
@@ -57,8 +57,16 @@ cases=(
   "analysis/Flow.cpp|#include \"platform/system/Base.h\"|pass"
   "tools/Info.cpp|#include \"analysis/Base.h\"|pass"
   "window/Main.cpp|#include \"analysis/Base.h\"|pass"
-  "tools/Map_Png.cpp|#include <QImage>|pass"
-  "tools/Picture.cpp|#include <QtGui/QImage>|pass"
+  "pictures/Map_Png.cpp|#include <QImage>|pass"
+  "pictures/Picture.cpp|#include <QtGui/QImage>|pass"
+  "pictures/Map_Png.cpp|#include \"analysis/Base.h\"|pass"
+  "tools/Map.cpp|#include \"pictures/Base.h\"|pass"
+  "window/Main.cpp|#include \"pictures/Base.h\"|pass"
+  "pictures/Map_Png.cpp|#include \"platform/gui/Base.h\"|fail"
+  "pictures/Map_Png.cpp|#include \"tools/Base.h\"|fail"
+  "analysis/Flow.cpp|#include \"pictures/Base.h\"|fail"
+  "controls/Button.cpp|#include \"pictures/Base.h\"|fail"
+  "tools/Map_Png.cpp|#include <QImage>|fail"
 )
 
 failed=0

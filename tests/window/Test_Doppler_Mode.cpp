@@ -340,19 +340,8 @@ TEST_F(Doppler_Mode_Test, Do_Save_Writes_The_Profile_Table_And_Info_On_Save_Desc
   // The file types are out of play here.
   Click(F->Btn_Save_ASCII);
   EXPECT_EQ(Save_Mode, 0x11);
-  Set_Open_Dialog_Answer([&](TOpenDialog& D) {
-    EXPECT_EQ(D.Title, "Save Doppler profile");
-    EXPECT_TRUE(D.Saving);
-    D.FileName = (Dir / "out" / "profile.rqm").string();
-    return true;
-  });
   std::string Title, Said;
-  Later([&] {
-    Title = F->Lbl_Info_Title->Caption();
-    Said = F->Lbl_Info_Msg1->Caption() + " " + F->Lbl_Info_Msg2->Caption();
-    Click(F->Btn_Pnl_Info_Accept);
-  });
-  Click(F->Btn_IQ_Save_Execute);
+  Do_Save_As("Save Doppler profile", (Dir / "out" / "profile.rqm").string(), Title, Said);
   EXPECT_EQ(Title, "Doppler profile saved on file");
   const std::string Written = (Dir / "out" / "profile.CSV").string();
   EXPECT_EQ(Said, "profile.CSV in " + (Dir / "out").string() + "/");

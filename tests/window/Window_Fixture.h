@@ -12,6 +12,8 @@
 #include "controls/Kw_Value_Button_V2.h"
 #include "controls/XY_Graph_V4.h"
 #include "data/Tarnel_Data.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/Open_Dialog.h"
 #include "platform/system/Paths.h"
 #include "window/Tarnel_Main.h"
 
@@ -80,6 +82,24 @@ protected:
     Edit->selectAll();
     QTest::keyClicks(Edit, QString::fromStdString(Text));
     QTest::keyClick(Edit, Qt::Key_Return);
+  }
+  // "Do save" answered as a person does: the dialog, which must ask where to save under Title,
+  // gets Path; the message that follows is read (its title, its two lines) and accepted.
+  void Do_Save_As(const std::string& Title, const std::string& Path, std::string& Told_Title,
+                  std::string& Told) {
+    Set_Open_Dialog_Answer([=](TOpenDialog& D) {
+      EXPECT_EQ(D.Title, Title);
+      EXPECT_TRUE(D.Saving);
+      D.FileName = Path;
+      return true;
+    });
+    TMain_Scr* F = Form;
+    Later([F, &Told_Title, &Told] {
+      Told_Title = F->Lbl_Info_Title->Caption();
+      Told = F->Lbl_Info_Msg1->Caption() + " " + F->Lbl_Info_Msg2->Caption();
+      Click(F->Btn_Pnl_Info_Accept);
+    });
+    Click(F->Btn_IQ_Save_Execute);
   }
   // The X and Y values of a curve of the graph.
   static std::vector<double> Curve_X(int No) {

@@ -44,6 +44,7 @@ struct TViewer_Layout {
   TX_Rect Show_Emission() const { return In_Display(19, 90, 205, 15); }
   TX_Rect Show_Gate() const { return In_Display(17, 121, 205, 15); }
   TX_Rect Show_Doppler() const { return In_Display(17, 146, 205, 15); }
+  TX_Rect Show_Map() const { return In_Display(235, 146, 150, 15); }
   TX_Rect Save_Binary() const { return In_Display(238, 169, 97, 15); }
   TX_Rect Save_Ascii() const { return In_Display(240, 196, 92, 15); }
   TX_Rect Do_Save() const { return In_Display(350, 163, 100, 25); }

@@ -17,6 +17,10 @@ inline constexpr uint32_t Cool_Warm_Table[33] = {
     0xe57058, 0xde604d, 0xd55042, 0xcb3e38, 0xc0282f, 0xb40426,
 };
 
+// Cells without a value: a grey darker than the cool-warm map's own neutral grey, without its
+// hue.
+inline constexpr uint32_t Map_Invalid_Rgb = 0x808080;
+
 // The cool-warm colour of X in [-1, 1] (clamped; NaN gives the neutral grey of 0): -1 blue, 0
 // grey, 1 red, linear between the table's colours.
 inline uint32_t Cool_Warm(double X) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Map.h"
+#include "Map_Csv.h"
 #include "data/Gate_Depth_Mm.h"
 #include "platform/system/Output_File.h"
 #include "platform/system/Text_Out.h"

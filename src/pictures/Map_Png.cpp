@@ -10,17 +10,16 @@
 #include <new>
 #include <vector>
 
-#include "Map.h"
+#include "Map_Png.h"
 #include "Picture.h"
-#include "data/Gate_Depth_Mm.h"
+#include "analysis/Map_Display.h"
 #include "platform/system/Colour_Maps.h"
 
 namespace {
 
 constexpr int Left = 92, Right = 150, Top = 44, Bottom = 58;
 constexpr int Bar_Gap = 22, Bar_Width = 18;
-// Cells that are not valid: a grey darker than the map's own neutral grey, without its hue.
-constexpr QRgb Invalid_Colour = 0xFF808080u;
+constexpr QRgb Invalid_Colour = 0xFF000000u | Map_Invalid_Rgb;
 
 QRgb Colour(double V, double Range) {
   return 0xFF000000u | Cool_Warm(V / Range);
@@ -30,12 +29,6 @@ QString Number(double V) {
   char Buf[32];
   std::snprintf(Buf, sizeof(Buf), "%g", V);
   return QString::fromLatin1(Buf);
-}
-
-double Shown_Value(const TFlow_Cell& Cell, bool Velocity) {
-  if (!Cell.Valid)
-    return NAN;
-  return Velocity ? Cell.Velocity_Mm_S : Cell.Doppler_Hz;
 }
 
 // Each pixel shows the mean of the valid values under it; grey where there is none.
@@ -52,7 +45,7 @@ void Draw_Cells(QImage& Image, const TFlow_Map& Map, const TMap_Look& Look, int 
     std::fill(Count.begin(), Count.end(), 0);
     for (int32_t C = C0; C < C1; ++C)
       for (size_t G = 0; G < Gates; ++G) {
-        const double V = Shown_Value(Map.Cells[size_t(C) * Gates + G], Look.Velocity);
+        const double V = Shown_Map_Value(Map.Cells[size_t(C) * Gates + G], Look.Velocity);
         if (!std::isnan(V)) {
           Sum[G] += V;
           ++Count[G];
@@ -72,18 +65,6 @@ void Draw_Cells(QImage& Image, const TFlow_Map& Map, const TMap_Look& Look, int 
   }
 }
 
-// The depth of every gate when each has one and they rise; otherwise empty (gate numbers then).
-std::vector<double> Rising_Depths(int32_t Nb_Gates) {
-  std::vector<double> Depths;
-  for (int32_t G = 1; G <= Nb_Gates; ++G) {
-    const std::optional<double> D = Gate_Depth_Mm(G);
-    if (!D || (!Depths.empty() && *D <= Depths.back()))
-      return {};
-    Depths.push_back(*D);
-  }
-  return Depths;
-}
-
 // Where, in gates from the top edge, the depth D lies between the gates' centres; -1 outside.
 double Gate_Position(const std::vector<double>& Depths, double D) {
   if (D < Depths.front() || D > Depths.back())
@@ -96,7 +77,7 @@ double Gate_Position(const std::vector<double>& Depths, double D) {
 }
 
 void Draw_Depth_Axis(QPainter& P, int32_t Nb_Gates, int H) {
-  const std::vector<double> Depths = Rising_Depths(Nb_Gates);
+  const std::vector<double> Depths = Map_Rising_Depths(Nb_Gates);
   const bool In_Mm = Depths.size() >= 2;
   const double First = In_Mm ? Depths.front() : 1, Last = In_Mm ? Depths.back() : Nb_Gates;
   const double Step = Last > First ? Nice_Step(Last - First, 8) : 1;

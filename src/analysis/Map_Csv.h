@@ -1,0 +1,13 @@
+// The flow map as a table: what rqmtool map --csv and the viewer's map save write.
+#pragma once
+
+#include "Flow_Map.h"
+
+class TOutput_File;
+
+// One row per cell, column after column and gate after gate within a column, under the header
+//   block_first,block_last,gate,depth_mm,power_db,coherence,doppler_hz,width_hz,velocity_mm_s,valid
+// an empty field where a value is not given, valid 1 or 0, numbers in the shortest text that
+// reads back to the same double, with a '.', lines ended by LF. Written into Out, which the
+// caller commits.
+void Write_Map_Csv(const TFlow_Map& Map, TOutput_File& Out);

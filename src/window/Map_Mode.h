@@ -1,0 +1,26 @@
+// The window in show mode 4: the velocity map of the whole loaded file in the graph's place, a
+// click on a cell choosing its block and gate, and its save as a table and a picture.
+#pragma once
+
+class TMain_Scr;
+class TMap_View;
+
+// The map view of the window Form, hidden, with the map's colours.
+TMap_View* Make_Map_View(TMain_Scr* Form);
+
+// Makes the velocity map with the window's chain settings unless it is ready, the load panel
+// showing its progress ("Cancel" and Escape stop it). False, with no map kept, when it was
+// stopped or when the file gives none (which the message panel says).
+bool Get_Map_Values();
+
+// Shows Analysis_State.Velocity_Map in the map view: depth downward (gates without depths),
+// blocks across, in Hz or mm/s (with an f0) on the cool-warm colours over +-Nyquist, cells not
+// valid grey. With a new map, the whole of it.
+void Show_Velocity_Map(bool New_Map);
+
+// A click on the cell of a block and a gate: they become the selected block and gate.
+void Select_Map_Cell();
+
+// "Do save" in show mode 4: NAME.CSV (rqmtool map's table) and NAME.PNG (its picture at full
+// resolution), both or neither, whatever the file types say; the message panel names them.
+void Save_Velocity_Map_On_File();

@@ -1,0 +1,296 @@
+// The display panel's fourth show mode: the velocity map of the whole file in the graph's place,
+// its button among the three others, a click choosing a block and a gate for the other modes,
+// the map kept for its file and settings, its save as rqmtool map writes it, and a stopped map.
+#include "Window_Fixture.h"
+
+#include "analysis/Analysis_State.h"
+#include "controls/Map_View.h"
+#include "data/File_Uti.h"
+#include "data/Rqm_Writer.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/Memo.h"
+#include "platform/gui/Open_Dialog.h"
+#include "platform/system/Files.h"
+#include "window/Open_File.h"
+#include "window/Window_State.h"
+
+#include <QImage>
+#include <QWindow>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr int32_t Nb_Gates = 5;
+constexpr int32_t Nb_Profiles = 6;
+constexpr int32_t Nprf = 32;
+constexpr int32_t Periode_us = 200; // PRF 5 kHz
+constexpr int32_t Silent_Gate = 3;
+constexpr double Amplitude = 8000;
+
+// Gates above the silent one flow toward the probe, those below away, faster with each block.
+double Tone_Hz(int32_t G, int32_t B) {
+  return (G < Silent_Gate ? 1 : -1) * 70.0 * G * B;
+}
+
+TRqm_Sample Tone_Sample(int32_t P, int32_t E, int32_t G) {
+  if (G == Silent_Gate)
+    return {};
+  const double Phase = 2 * Pi * Tone_Hz(G, P + 1) * Periode_us * 1e-6 * (E - 1);
+  return {int16_t(std::lround(Amplitude * std::cos(Phase))),
+          int16_t(std::lround(Amplitude * std::sin(Phase)))};
+}
+
+class Map_Mode_Test : public Window_Test {
+protected:
+  std::string File() const { return (Dir / "data" / "flow.rqm").string(); }
+  void Make_File() {
+    std::filesystem::create_directories(Dir / "data");
+    std::filesystem::create_directories(Dir / "out");
+    TRqm_Writer()
+        .Param(6, Periode_us)
+        .Emissions(Nprf)
+        .Gates(Nb_Gates)
+        .Depths({100})
+        .Sample_Fn(Tone_Sample)
+        .Profiles(Nb_Profiles)
+        .Write(File());
+  }
+  void Open_And_Display() {
+    Open_Acquisition_File(File());
+    ASSERT_EQ(Nb_Blocks, Nb_Profiles);
+    Click(Form->Btn_Display_IQ_Values);
+    ASSERT_EQ(Cmd_Ctrl, 1);
+  }
+  void Start_With_File() {
+    Make_File();
+    Start();
+    Open_And_Display();
+  }
+  void Expect_Mode(int32_t Mode) {
+    EXPECT_EQ(Show_Mode, Mode);
+    EXPECT_EQ(Form->Btn_Show_emission->Status(), Mode == 1 ? Btn_On : Btn_Off);
+    EXPECT_EQ(Form->Btn_Show_Gate->Status(), Mode == 2 ? Btn_On : Btn_Off);
+    EXPECT_EQ(Form->Btn_Show_Doppler->Status(), Mode == 3 ? Btn_On : Btn_Off);
+    EXPECT_EQ(Form->Btn_Show_Map->Status(), Mode == 4 ? Btn_On : Btn_Off);
+    EXPECT_EQ(Form->Map_View->Visible(), Mode == 4);
+    EXPECT_EQ(XY_Graph->Visible(), Mode != 4);
+    EXPECT_EQ(Form->Btn_Save_Binary->Disabled(), Mode >= 3);
+    EXPECT_EQ(Form->Btn_Save_ASCII->Disabled(), Mode >= 3);
+    EXPECT_EQ(Form->Btn_No_Emi->Disabled(), Mode >= 3);
+  }
+  // The map of the file: a column per block, a row per gate, f_D in Hz, the silent gate empty.
+  void Expect_Map_In_Hz() {
+    const TMap_View* M = Form->Map_View;
+    ASSERT_EQ(M->Nb_Columns(), Nb_Profiles);
+    ASSERT_EQ(M->Nb_Rows(), Nb_Gates);
+    for (int32_t B = 1; B <= Nb_Profiles; ++B)
+      for (int32_t G = 1; G <= Nb_Gates; ++G)
+        if (G == Silent_Gate)
+          EXPECT_TRUE(std::isnan(M->Value(B - 1, G - 1)));
+        else
+          EXPECT_NEAR(M->Value(B - 1, G - 1), Tone_Hz(G, B), 2) << B << ", " << G;
+    EXPECT_EQ(M->Row_Caption(), "Depth (mm)");
+    ASSERT_EQ(M->Row_Values().size(), size_t(Nb_Gates));
+    EXPECT_NEAR(M->Row_Values()[1], 10.0592, 1e-6);
+    EXPECT_EQ(M->Column_First(), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_DOUBLE_EQ(M->Range(), 2500);
+    EXPECT_EQ(M->Color_Bar_Caption(), "Hz, + toward probe");
+    EXPECT_EQ(M->Title(), "flow.rqm: blocks 1 to 6, wall none, average 1, gate average 1");
+  }
+  // A person's click in the middle of a cell of the map.
+  void Click_Cell(int32_t Column, int32_t Row) {
+    TMap_View* M = Form->Map_View;
+    M->Repaint();
+    const TRect Plot = M->Plot_Rect();
+    const QPoint At(Plot.Left + int((Column + 0.5) * (Plot.Right - Plot.Left) / M->Nb_Columns()),
+                    Plot.Top + int((Row + 0.5) * (Plot.Bottom - Plot.Top) / M->Nb_Rows()));
+    QTest::mousePress(M, Qt::LeftButton, {}, At);
+    QTest::mouseRelease(M, Qt::LeftButton, {}, At);
+  }
+};
+
+} // namespace
+
+TEST_F(Map_Mode_Test, Four_Show_Buttons_Act_As_Radios_And_The_Map_Takes_The_Graph_Place) {
+  Start_With_File();
+  TMain_Scr* F = Form;
+  Expect_Mode(1);
+  const struct {
+    TKw_Button_V1* Button;
+    int32_t Mode;
+  } Steps[] = {{F->Btn_Show_Map, 4},     {F->Btn_Show_Map, 4},  {F->Btn_Show_Doppler, 3},
+               {F->Btn_Show_Map, 4},     {F->Btn_Show_Gate, 2}, {F->Btn_Show_Map, 4},
+               {F->Btn_Show_emission, 1}};
+  for (const auto& S : Steps) {
+    SCOPED_TRACE(S.Button->Caption());
+    Click(S.Button);
+    Expect_Mode(S.Mode);
+    if (S.Mode == 4)
+      Expect_Map_In_Hz();
+  }
+  Click(F->Btn_Show_Map);
+  Review_Window(F, "map_mode");
+  // The map fills the graph's place at any size, and the pointer over a cell reads it out.
+  F->resize(1400, 1000);
+  Application->ProcessMessages();
+  EXPECT_EQ(F->Map_View->Width(), XY_Graph->Width());
+  EXPECT_EQ(F->Map_View->Height(), XY_Graph->Height());
+  F->Map_View->Repaint();
+  const TRect Plot = F->Map_View->Plot_Rect();
+  QTest::mouseMove(F->Map_View, QPoint(Plot.Right - 3, Plot.Top + 3));
+  EXPECT_NE(F->Map_View->Read_Out(), "");
+  Review_Window(F, "map_mode_large");
+  // The cool-warm map: red for the flow toward the probe, blue away, grey for the silent gate.
+  const TMap_View* M = F->Map_View;
+  const TColor Toward = M->Color_Of(M->Value(5, 1)), Away = M->Color_Of(M->Value(5, 4));
+  EXPECT_GT(Toward & 0xff, (Toward >> 16) & 0xff);
+  EXPECT_GT((Away >> 16) & 0xff, Away & 0xff);
+  EXPECT_EQ(M->Color_Of(M->Value(0, Silent_Gate - 1)), TColor(0x808080));
+}
+
+TEST_F(Map_Mode_Test, A_Click_On_A_Cell_Selects_Its_Block_And_Gate_For_The_Other_Modes) {
+  Start_With_File();
+  TMain_Scr* F = Form;
+  Click(F->Btn_Show_Map);
+  ASSERT_EQ(Show_Mode, 4);
+  Click_Cell(4, 1); // block 5, gate 2
+  EXPECT_EQ(F->Btn_No_Block->IntValue(), 5);
+  EXPECT_EQ(F->Btn_No_Gate->IntValue(), 2);
+  EXPECT_EQ(Selected_Block, 5);
+  EXPECT_EQ(Selected_Gate, 2);
+
+  Click(F->Btn_Show_Doppler);
+  EXPECT_EQ(XY_Graph->Titre(), "Mean Doppler frequency, block 5");
+  const std::vector<double> Profile = Curve_Y(1);
+  ASSERT_EQ(Profile.size(), size_t(Nb_Gates));
+  EXPECT_NEAR(Profile[1], Tone_Hz(2, 5), 2);
+
+  Click(F->Btn_Show_Map);
+  Click_Cell(1, 3); // block 2, gate 4
+  Click(F->Btn_Show_Gate);
+  EXPECT_EQ(F->Btn_No_Block->IntValue(), 2);
+  EXPECT_EQ(F->Btn_No_Gate->IntValue(), 4);
+  // Every emission of gate 4 in block 2.
+  const std::vector<double> I = Curve_Y(1), Q = Curve_Y(2);
+  ASSERT_EQ(I.size(), size_t(Nprf));
+  for (int32_t E : {1, 2, 7})
+    EXPECT_EQ(I[size_t(E - 1)], Tone_Sample(1, E, 4).I) << E;
+  EXPECT_EQ(Q[3], Tone_Sample(1, 4, 4).Q);
+}
+
+TEST_F(Map_Mode_Test, The_Map_Is_Kept_For_Its_File_And_Settings_And_Made_Again_For_New_Ones) {
+  Start_With_File();
+  TMain_Scr* F = Form;
+  Click(F->Btn_Show_Map);
+  ASSERT_EQ(Form->Map_View->Nb_Columns(), Nb_Profiles);
+  // A mark in the kept map: it stays while nothing asks for another map.
+  Analysis_State.Velocity_Map.Cells[0].Doppler_Hz = 1234;
+  Click(F->Btn_Show_Doppler);
+  Click(F->Btn_Show_Map);
+  EXPECT_FLOAT_EQ(Form->Map_View->Value(0, 0), 1234);
+
+  // New settings: the refreshed display is a new map, in mm/s with an f0.
+  Window_State.Doppler_Settings.F0_Mhz = 5;
+  Window_State.Doppler_Settings.Average = 2;
+  Click(F->Btn_Show_Map);
+  const TMap_View* M = Form->Map_View;
+  ASSERT_EQ(M->Nb_Columns(), Nb_Profiles / 2);
+  EXPECT_EQ(M->Color_Bar_Caption(), "mm/s, + toward probe");
+  EXPECT_EQ(M->Column_Last(), (std::vector<double>{2, 4, 6}));
+  // f_D = 2 f0 v / c: 1480 m/s and 5 MHz give 0.148 mm/s per Hz.
+  EXPECT_NEAR(M->Value(0, 0), (Tone_Hz(1, 1) + Tone_Hz(1, 2)) / 2 * 0.148, 0.5);
+
+  // The same file loaded again is a new file: its map is made again.
+  Analysis_State.Velocity_Map.Cells[0].Velocity_Mm_S = 1234;
+  Open_And_Display();
+  Expect_Mode(4);
+  EXPECT_NEAR(Form->Map_View->Value(0, 0), (Tone_Hz(1, 1) + Tone_Hz(1, 2)) / 2 * 0.148, 0.5);
+}
+
+TEST_F(Map_Mode_Test, Mode_Four_Is_Stored_At_Close_And_Restored_At_Start) {
+  Start_With_File();
+  Click(Form->Btn_Show_Map);
+  Form->Close();
+  EXPECT_EQ(Int_At(Cfg_Bytes(), 148), 4);
+  delete Form;
+  Form = nullptr;
+  Reset_Module_State();
+  Set_Program_Directory((Dir / "prog").string());
+  ASSERT_NE(Show_Mode, 4);
+
+  Start();
+  EXPECT_EQ(Show_Mode, 4);
+  Open_And_Display();
+  Expect_Mode(4);
+  Expect_Map_In_Hz();
+}
+
+TEST_F(Map_Mode_Test, Do_Save_Writes_The_Table_And_Picture_Of_Rqmtool_Map) {
+  Start_With_File();
+  TMain_Scr* F = Form;
+  Click(F->Btn_Show_Map);
+  std::string Title, Said;
+  Do_Save_As("Save velocity map", (Dir / "out" / "map.rqm").string(), Title, Said);
+  EXPECT_EQ(Title, "Velocity map saved on files");
+  EXPECT_EQ(Said, "map.CSV, map.PNG in " + (Dir / "out").string() + "/");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir / "out"), {}), 2);
+
+  // rqmtool map writes the same table, byte for byte, and a picture of the same size.
+  const std::string Csv = (Dir / "tool.csv").string(), Png = (Dir / "tool.png").string();
+  ASSERT_EQ(std::system((std::string(RQMTOOL) + " map " + File() + " --quiet --csv " + Csv +
+                         " --png " + Png)
+                            .c_str()),
+            0);
+  EXPECT_EQ(Bytes_Of((Dir / "out" / "map.CSV").string()), Bytes_Of(Csv));
+  const QImage Saved(QString::fromStdString((Dir / "out" / "map.PNG").string()));
+  const QImage By_Tool(QString::fromStdString(Png));
+  ASSERT_FALSE(Saved.isNull());
+  EXPECT_EQ(Saved.size(), By_Tool.size());
+
+  // "Info on save" names both files.
+  Click(F->Btn_Info_On_Save);
+  const std::vector<std::string> Told = F->Memo_info->Lines();
+  ASSERT_GE(Told.size(), 3u);
+  EXPECT_EQ(Told[0], "Velocity map of the whole file");
+  EXPECT_EQ(Told[2], "Last saved on map.CSV, map.PNG");
+  Click(F->Btn_Saved_Info_Close);
+}
+
+TEST_F(Map_Mode_Test, A_Stopped_Map_Leaves_The_Mode_Before_And_No_Map) {
+  const std::string Big = (Dir / "big.rqm").string();
+  TRqm_Writer().Emissions(100).Gates(150).Profiles(600).Write(Big);
+  Start();
+  Open_Acquisition_File(Big);
+  Click(Form->Btn_Display_IQ_Values);
+  Click(Form->Btn_Show_Doppler);
+  // The blocks read from the file as from a slow disk: the map outlasts the moment the window
+  // shows its progress. A pause and no measure: a slower machine only makes the map longer.
+  ASSERT_EQ(Read_File_By_Position(), 0);
+  Set_File_Fault_Hook([](TFile_Op Op, const std::string&) {
+    if (Op == TFile_Op::Read)
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    return false;
+  });
+  std::string Title_Shown, Amount_Shown;
+  bool Answered = false;
+  When([&] { return Form->Pnl_Load->Visible(); },
+       [&] {
+         Answered = true;
+         Title_Shown = Form->Lbl_Load_Title->Caption();
+         Amount_Shown = Form->Lbl_Load_Amount->Caption();
+         QTest::keyClick(Form->windowHandle(), Qt::Key_Escape);
+       });
+  Click(Form->Btn_Show_Map);
+  EXPECT_TRUE(Answered);
+  EXPECT_EQ(Title_Shown, "Computing the velocity map");
+  EXPECT_NE(Amount_Shown.find(" of 600 blocks"), std::string::npos) << Amount_Shown;
+  Expect_Mode(3);
+  EXPECT_FALSE(Analysis_State.Map_Made);
+  EXPECT_TRUE(Analysis_State.Velocity_Map.Cells.empty());
+  EXPECT_FALSE(Form->Pnl_Load->Visible());
+  Set_File_Fault_Hook(nullptr);
+}
