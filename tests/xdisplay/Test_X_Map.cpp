@@ -101,14 +101,16 @@ TEST_F(Viewer_On_X_Test, A_Long_Map_Shows_Its_Progress_And_Escape_Stops_It) {
 
   Click(L.Show_Map());
   // The panel drawn over the graph, which still shows the series, while the map runs: the
-  // window answers meanwhile. Escape at once, long before the map is done.
-  Look_Until(
-      "the map's progress panel over the series",
-      [&](const TX_Image& P, const TViewer_Layout&) {
-        return P.Differences(Series, Graph) > 5000 && P.Count(Graph, Rgb_Curve_Q) > 50;
-      },
-      "x_map_progress");
+  // window answers meanwhile. On an idle machine the map ends a fraction of a second after its
+  // panel shows: the viewer is held at each look, and Escape reaches it before it goes on.
+  const TX_Image Progress = X->Held_Window_Until(
+      "the map's progress panel over the series", [&](const TX_Image& P, const TX_Rect& Client) {
+        const TX_Rect Area = TViewer_Layout{Client.Width, Client.Height}.Graph();
+        return P.Differences(Series, Area) > 5000 && P.Count(Area, Rgb_Curve_Q) > 50;
+      });
+  TX_Session::Review(Progress, "x_map_progress");
   X->Key("Escape");
+  X->Release_Viewer();
   // The series as it was, pixel for pixel: no map and no panel over it.
   Look_Until("the series of one gate again, without the panel, the map's button not ticked",
              [&](const TX_Image& P, const TViewer_Layout&) {

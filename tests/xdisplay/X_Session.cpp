@@ -26,8 +26,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// How often a wait looks at its condition again: the suite's only pause.
+// How often a wait looks at its condition again. With Held_Step, the suite's only pauses, both
+// inside the one wait.
 constexpr auto Poll_Interval = 10ms;
+// How long a viewer held at each look runs between two looks.
+constexpr auto Held_Step = 2ms;
 // A process asked to end gets this long before it is killed.
 constexpr std::chrono::milliseconds Stop_Limit{5000};
 
@@ -236,6 +239,8 @@ TX_Image TX_Session::Window_Until(const std::string& What,
   Wait_Until(
       What,
       [&] {
+        if (FHold_Looks && FViewer > 0)
+          ::kill(FViewer, SIGSTOP);
         const TX_Rect Client = Window_Rect();
         Picture = Grab_Window(Client);
         // A window that moved meanwhile is looked at again.
@@ -243,6 +248,31 @@ TX_Image TX_Session::Window_Until(const std::string& What,
       },
       Where);
   return Picture;
+}
+
+TX_Image
+TX_Session::Held_Window_Until(const std::string& What,
+                              const std::function<bool(const TX_Image&, const TX_Rect&)>& Holds,
+                              std::source_location Where) {
+  FHold_Looks = true;
+  struct TEnd {
+    bool& Hold_Looks;
+    ~TEnd() { Hold_Looks = false; }
+  } End{FHold_Looks};
+  return Window_Until(
+      What,
+      [&](const TX_Image& P, const TX_Rect& Client) {
+        const bool Seen = Holds(P, Client);
+        if (!Seen) {
+          // A short step between looks: a state that lasts a fifth of a second of the viewer's
+          // time lasts seconds of the test's, seen at many looks.
+          Release_Viewer();
+          std::this_thread::sleep_for(Held_Step);
+          ::kill(FViewer, SIGSTOP);
+        }
+        return Seen;
+      },
+      Where);
 }
 
 TX_Image TX_Session::Screen_Until(const std::string& What,
@@ -380,6 +410,8 @@ bool TX_Session::Viewer_Ended() {
 }
 
 void TX_Session::Stop_Viewer() {
+  // A viewer held still hears no ending signal.
+  Release_Viewer();
   Stop_Process(FViewer);
   FWindow = 0;
 }
@@ -585,6 +617,11 @@ void TX_Session::Drag(int X1, int Y1, int X2, int Y2, TX_Button Button) {
   for (int I = 1; I <= Steps; ++I)
     Move_To(X1 + (X2 - X1) * I / Steps, Y1 + (Y2 - Y1) * I / Steps);
   Release(Button);
+}
+
+void TX_Session::Release_Viewer() {
+  if (FViewer > 0)
+    ::kill(FViewer, SIGCONT);
 }
 
 void TX_Session::Key(const std::string& Name) {

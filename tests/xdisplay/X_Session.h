@@ -80,6 +80,13 @@ public:
   TX_Image Window_Until(const std::string& What,
                         const std::function<bool(const TX_Image&, const TX_Rect&)>& Holds,
                         std::source_location Where = std::source_location::current());
+  // Window_Until with the viewer held still (a stop signal) but for a few milliseconds between
+  // two looks: a state the viewer leaves within moments is caught, and the viewer stays held
+  // when it is seen, so that input sent then waits in the server's queue and is the first thing
+  // the viewer finds when Release_Viewer lets it go on.
+  TX_Image Held_Window_Until(const std::string& What,
+                             const std::function<bool(const TX_Image&, const TX_Rect&)>& Holds,
+                             std::source_location Where = std::source_location::current());
   // The same for the whole screen.
   TX_Image Screen_Until(const std::string& What, const std::function<bool(const TX_Image&)>& Holds,
                         std::source_location Where = std::source_location::current());
@@ -102,6 +109,8 @@ public:
   int Close_Viewer(std::source_location Where = std::source_location::current());
   // What the viewer wrote on its standard error.
   std::string Viewer_Errors() const;
+  // Lets a viewer held by Held_Window_Until go on.
+  void Release_Viewer();
 
   // The window's client area on the screen.
   TX_Rect Window_Rect();
@@ -168,6 +177,7 @@ private:
   int FViewer_Status = -1;
   unsigned long FWindow = 0;
   int FFailed_Waits = 0;
+  bool FHold_Looks = false;
   std::filesystem::path FFolder;
   std::filesystem::path FProgram_Folder;
   std::filesystem::path FWork_Folder;
