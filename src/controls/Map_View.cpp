@@ -254,3 +254,13 @@ void TMap_View::Set_Color_Bar_Caption(const std::string& Value) {
   Update_Read_Out();
   Invalidate();
 }
+
+void TMap_View::Set_Row_Number_Caption(const std::string& Value) {
+  if (Store_Changed(FRow_Number_Caption, Value))
+    Update_Read_Out();
+}
+
+void TMap_View::Set_Value_Unit(const std::string& Value) {
+  if (Store_Changed(FValue_Unit, Value))
+    Update_Read_Out();
+}

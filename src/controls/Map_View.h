@@ -74,6 +74,13 @@ public:
   void Set_Row_Caption(const std::string& Value);
   const std::string& Color_Bar_Caption() const { return FColor_Bar_Caption; }
   void Set_Color_Bar_Caption(const std::string& Value);
+  // Read-out only: the caption of a row's number, shown before the row's value when the rows
+  // have values ("Gate 12   Depth (mm) 4.1"); none when empty.
+  const std::string& Row_Number_Caption() const { return FRow_Number_Caption; }
+  void Set_Row_Number_Caption(const std::string& Value);
+  // Read-out only: the unit after a cell's value; the colour bar's caption when empty.
+  const std::string& Value_Unit() const { return FValue_Unit; }
+  void Set_Value_Unit(const std::string& Value);
 
   // Looks.
   TColor Ground_Color() const { return FGround_Color; }
@@ -101,8 +108,9 @@ public:
   // The cell under the pointer, -1 when the pointer is not over a cell.
   int32_t Pointer_Column() const { return FPointer_Column; }
   int32_t Pointer_Row() const { return FPointer_Row; }
-  // What the read-out shows of that cell: the column's labels, the row's value and the cell's
-  // value (or "no value"); empty when the pointer is not over a cell.
+  // What the read-out shows of that cell: the column's labels, the row's number (with a
+  // Row_Number_Caption) and value, and the cell's value (or "no value"); empty when the pointer
+  // is not over a cell.
   const std::string& Read_Out() const { return FRead_Out; }
 
   // A single click (press and release of the left button with no drag between) on a cell.
@@ -187,6 +195,8 @@ private:
   std::string FColumn_Caption;
   std::string FRow_Caption;
   std::string FColor_Bar_Caption;
+  std::string FRow_Number_Caption;
+  std::string FValue_Unit;
   TColor FGround_Color = clWhite;
   TColor FAxe_Color = clBlack;
   bool FShow_Color_Bar = true;

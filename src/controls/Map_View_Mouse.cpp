@@ -81,15 +81,18 @@ void TMap_View::Update_Read_Out() {
   if (FPointer_Column >= 0 && FPointer_Column < FNb_Columns && FPointer_Row >= 0 &&
       FPointer_Row < FNb_Rows) {
     const float Cell = Value(FPointer_Column, FPointer_Row);
-    // The bar's caption is the values' unit: it follows the value.
+    // The unit follows the value; without one of its own, the bar's caption says it.
+    const std::string& Unit = FValue_Unit.empty() ? FColor_Bar_Caption : FValue_Unit;
     std::string Cell_Text = "no value";
     if (!std::isnan(Cell)) {
       Cell_Text = Number(Cell, Value_Digits);
-      if (!FColor_Bar_Caption.empty())
-        Cell_Text += " " + FColor_Bar_Caption;
+      if (!Unit.empty())
+        Cell_Text += " " + Unit;
     }
-    Text = Captioned(FColumn_Caption, Column_Text(FPointer_Column)) + "   " +
-           Captioned(FRow_Caption, Row_Text(FPointer_Row)) + "   " + Cell_Text;
+    Text = Captioned(FColumn_Caption, Column_Text(FPointer_Column)) + "   ";
+    if (!FRow_Number_Caption.empty() && Row_Values_In_Use())
+      Text += FRow_Number_Caption + " " + std::to_string(FPointer_Row + 1) + "   ";
+    Text += Captioned(FRow_Caption, Row_Text(FPointer_Row)) + "   " + Cell_Text;
   }
   if (!Store_Changed(FRead_Out, Text))
     return;

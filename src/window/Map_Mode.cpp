@@ -44,6 +44,7 @@ TMap_View* Make_Map_View(TMain_Scr* Form) {
   View->Set_Color_Scale([](double Position) { return Of_Rgb(Cool_Warm(Position)); });
   View->Set_No_Value_Color(Of_Rgb(Map_Invalid_Rgb));
   View->Set_Column_Caption("Block");
+  View->Set_Row_Number_Caption("Gate");
   View->Set_Visible(false);
   View->SendToBack();
   View->Set_OnCell_Click([Form](TObject* Sender) { Form->Map_ViewCell_Click(Sender); });
@@ -93,6 +94,7 @@ void Show_Velocity_Map(bool New_Map) {
   View->Set_Row_Caption(In_Mm ? "Depth (mm)" : "Gate");
   View->Set_Range(Map_Default_Range(Settings, Velocity).value_or(0));
   View->Set_Color_Bar_Caption(Velocity ? "mm/s, + toward probe" : "Hz, + toward probe");
+  View->Set_Value_Unit(Velocity ? "mm/s" : "Hz");
   View->Set_Title(Analysis_State.Map_Made
                       ? Map_Title(Data_State.Loaded_File_Path, 1, Nb_Blocks, Settings)
                       : std::string("No velocity map"));

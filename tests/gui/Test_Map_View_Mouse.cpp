@@ -202,6 +202,17 @@ TEST_F(Map_Mouse_Test, The_Read_Out_Names_The_Cell_Under_The_Pointer) {
   Move(Centre(7, 4));
   EXPECT_EQ(Map->Read_Out(), "Block 29\u201332   Depth (mm) 3   no value");
   EXPECT_TRUE(Text_At(0, Map->Read_Out_Top(), Map->Read_Out()));
+  // A row's number before its value, and a unit of the value's own instead of the bar's
+  // caption.
+  Map->Set_Row_Number_Caption("Gate");
+  Map->Set_Value_Unit("Hz");
+  Move(Centre(3, 2));
+  EXPECT_EQ(Map->Read_Out(), "Block 13\u201316   Gate 3   Depth (mm) 2   -3.3 Hz");
+  EXPECT_TRUE(Text_At(0, Map->Read_Out_Top(), Map->Read_Out()));
+  Map->Set_Row_Number_Caption("");
+  Map->Set_Value_Unit("");
+  EXPECT_EQ(Map->Read_Out(), Expected);
+  Move(Centre(7, 4));
   // Captions follow the owner's; without them the numbers stand alone.
   Map->Set_Column_Caption("");
   Map->Set_Row_Caption("");

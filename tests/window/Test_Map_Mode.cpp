@@ -142,7 +142,8 @@ TEST_F(Map_Mode_Test, Four_Show_Buttons_Act_As_Radios_And_The_Map_Takes_The_Grap
   F->Map_View->Repaint();
   const TRect Plot = F->Map_View->Plot_Rect();
   QTest::mouseMove(F->Map_View, QPoint(Plot.Right - 3, Plot.Top + 3));
-  EXPECT_NE(F->Map_View->Read_Out(), "");
+  // Block, gate, depth and value, in the unit of the bar.
+  EXPECT_EQ(F->Map_View->Read_Out(), "Block 6   Gate 1   Depth (mm) 10   420 Hz");
   Review_Window(F, "map_mode_large");
   // The cool-warm map: red for the flow toward the probe, blue away, grey for the silent gate.
   const TMap_View* M = F->Map_View;
