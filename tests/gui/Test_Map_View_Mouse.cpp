@@ -42,6 +42,9 @@ protected:
     Map->Set_Row_Caption("Depth (mm)");
     Map->Set_Color_Bar_Caption("mm/s");
     Settle();
+    // Qt drops a move to where the pointer already is, and an earlier test may have left it on
+    // the cell this one moves to first.
+    Move(QPoint(0, 0));
     View_Changes = 0;
     Read_Out_Changes = 0;
   }
