@@ -28,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Selected_Block < 1 || Selected_Emi < 1 || Selected_Gate < 1)
     __builtin_trap();
   // Whatever the stored flow settings hold, the window starts with settings the chain takes.
-  if (!Flow_Settings_Fault(Restored_Flow_Settings(Data_State.Cfg_Flow_Settings)).empty())
+  const TFlow_Settings Settings = Restored_Flow_Settings(Data_State.Cfg_Flow_Settings);
+  if (!Flow_Settings_Fault(Settings).empty())
+    __builtin_trap();
+  // And the line they are stored in gives them back, thresholds and all.
+  if (!(Restored_Flow_Settings(Stored_Flow_Settings(Settings)) == Settings))
     __builtin_trap();
   try {
     End_And_Close(Place);

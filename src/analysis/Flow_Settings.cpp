@@ -52,9 +52,10 @@ std::string Flow_Settings_Fault(const TFlow_Settings& S) {
     return "The transmit frequency must be a positive number of MHz, or 0 for none";
   if (!(S.Angle_Deg >= Angle_Deg_Min && S.Angle_Deg <= Angle_Deg_Max))
     return "The beam-to-flow angle must be from 0 to 89 degrees";
-  if (S.Min_Power_Db && !std::isfinite(*S.Min_Power_Db))
-    return "The minimum power must be a number of dB";
-  if (S.Min_Coherence && !(*S.Min_Coherence > 0 && *S.Min_Coherence <= 1))
+  if (S.Min_Power_Db &&
+      !(*S.Min_Power_Db >= Min_Power_Db_Min && *S.Min_Power_Db <= Min_Power_Db_Max))
+    return "The minimum power must be from -1000 to 1000 dB";
+  if (S.Min_Coherence && !(*S.Min_Coherence > 0 && *S.Min_Coherence <= Min_Coherence_Max))
     return "The minimum coherence must be above 0 and at most 1";
   return "";
 }

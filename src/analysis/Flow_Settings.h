@@ -22,6 +22,12 @@ inline constexpr double F0_Mhz_Min = 0.1;
 inline constexpr double F0_Mhz_Max = 100;
 inline constexpr double Angle_Deg_Min = 0;
 inline constexpr double Angle_Deg_Max = 89;
+// The quality mask's thresholds: the lowest power in dB a gate needs, from Min_Power_Db_Min to
+// Min_Power_Db_Max (beyond what any file's power reaches), and the lowest coherence, above 0
+// and at most Min_Coherence_Max.
+inline constexpr double Min_Power_Db_Min = -1000;
+inline constexpr double Min_Power_Db_Max = 1000;
+inline constexpr double Min_Coherence_Max = 1;
 
 struct TFlow_Settings {
   int32_t Wall_Degree = Wall_None;

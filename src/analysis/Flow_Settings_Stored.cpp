@@ -13,6 +13,11 @@ std::string Number_Text(double V) {
   return std::string(Text, Put_Shortest(Text, V));
 }
 
+// A stored threshold of 0 is none.
+std::optional<double> Threshold(double V) {
+  return V == 0 ? std::nullopt : std::optional<double>(V);
+}
+
 // The whole text as one number, nothing before or after it.
 template <class TNumber> bool Whole_Number(std::string_view Text, TNumber& Value) {
   const char* End = Text.data() + Text.size();
@@ -34,6 +39,12 @@ void Restore_Field(std::string_view Key, std::string_view Text, TFlow_Settings& 
   } else if (Key == "angle") {
     if (Whole_Number(Text, V) && V >= Angle_Deg_Min && V <= Angle_Deg_Max)
       S.Angle_Deg = V;
+  } else if (Key == "min_power") {
+    if (Whole_Number(Text, V) && V >= Min_Power_Db_Min && V <= Min_Power_Db_Max)
+      S.Min_Power_Db = Threshold(V);
+  } else if (Key == "min_coherence") {
+    if (Whole_Number(Text, V) && V >= 0 && V <= Min_Coherence_Max)
+      S.Min_Coherence = Threshold(V);
   }
 }
 
@@ -41,7 +52,9 @@ void Restore_Field(std::string_view Key, std::string_view Text, TFlow_Settings& 
 
 std::string Stored_Flow_Settings(const TFlow_Settings& S) {
   return "wall=" + Wall_Filter_Text(S.Wall_Degree) + ";average=" + std::to_string(S.Average) +
-         ";f0=" + Number_Text(S.F0_Mhz) + ";angle=" + Number_Text(S.Angle_Deg);
+         ";f0=" + Number_Text(S.F0_Mhz) + ";angle=" + Number_Text(S.Angle_Deg) +
+         ";min_power=" + Number_Text(S.Min_Power_Db.value_or(0)) +
+         ";min_coherence=" + Number_Text(S.Min_Coherence.value_or(0));
 }
 
 TFlow_Settings Restored_Flow_Settings(std::string_view Line) {

@@ -170,6 +170,8 @@ private:
   // A tick label, unless it would cover one already in Drawn.
   void Draw_Label(int X, int Y, const std::string& Text, std::vector<TRect>& Drawn);
   void Draw_Color_Bar();
+  // Where the bar's caption starts on the top line: over the bar, within the control.
+  int32_t Bar_Caption_Left();
   void Draw_Frame(const TRect& Inside);
   // Restores the cells under the rubber band's outline, or draws it in red.
   void Draw_Zoom_Rectangle(bool Erase);

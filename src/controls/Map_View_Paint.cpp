@@ -62,7 +62,15 @@ void TMap_View::Paint() {
   if (FShow_Color_Bar)
     Draw_Color_Bar();
 
-  Canvas->TextOut(Width() / 2 - Canvas->TextWidth(FTitle) / 2, 0, FTitle);
+  // The title in the middle of the top line, moved left of the bar's caption that a long one
+  // would run into, but not over the rows' caption.
+  const int32_t Title_Width = Canvas->TextWidth(FTitle), Gap = FFont_Height / 2;
+  int32_t Title_Left = Width() / 2 - Title_Width / 2;
+  if (FShow_Color_Bar && !FColor_Bar_Caption.empty())
+    Title_Left = std::min(Title_Left, Bar_Caption_Left() - Gap - Title_Width);
+  if (!FRow_Caption.empty())
+    Title_Left = std::max(Title_Left, Canvas->TextWidth(FRow_Caption) + Gap);
+  Canvas->TextOut(Title_Left, 0, FTitle);
   Canvas->TextOut(0, 0, FRow_Caption);
   Canvas->TextOut(FPlot_Rect.Right - Canvas->TextWidth(FColumn_Caption), FLabels_Top + FFont_Height,
                   FColumn_Caption);
@@ -90,6 +98,10 @@ void TMap_View::Draw_Frame(const TRect& Inside) {
   Canvas->Polyline(Corners);
 }
 
+int32_t TMap_View::Bar_Caption_Left() {
+  return std::min(FBar_Rect.Left, Width() - Canvas->TextWidth(FColor_Bar_Caption));
+}
+
 void TMap_View::Draw_Color_Bar() {
   const int32_t Height = FBar_Rect.Height();
   // From +Range on the top row down to -Range on the bottom one: both ends of the scale show.
@@ -111,6 +123,5 @@ void TMap_View::Draw_Color_Bar() {
     Canvas->LineTo(FBar_Rect.Right + 1 + Half_Tic, Y);
     Draw_Label(FBar_Rect.Right + FHt_Tic, Y - FFont_Height / 2, Tick.Label, Labels);
   }
-  const int32_t Caption_Width = Canvas->TextWidth(FColor_Bar_Caption);
-  Canvas->TextOut(std::min(FBar_Rect.Left, Width() - Caption_Width), 0, FColor_Bar_Caption);
+  Canvas->TextOut(Bar_Caption_Left(), 0, FColor_Bar_Caption);
 }

@@ -21,9 +21,11 @@ const TDecimal_Option Decimal_Options[] = {
     {"--angle", Angle_Deg_Min, Angle_Deg_Max, true,
      "the beam-to-flow angle in degrees, a decimal number from 0 to 89",
      [](TFlow_Settings& S, double V) { S.Angle_Deg = V; }},
-    {"--min-power", -1e300, 1e300, true, "the lowest power in dB, a decimal number",
+    {"--min-power", Min_Power_Db_Min, Min_Power_Db_Max, true,
+     "the lowest power in dB, a decimal number from -1000 to 1000",
      [](TFlow_Settings& S, double V) { S.Min_Power_Db = V; }},
-    {"--min-coherence", 0, 1, false, "the lowest coherence, a decimal number above 0, at most 1",
+    {"--min-coherence", 0, Min_Coherence_Max, false,
+     "the lowest coherence, a decimal number above 0, at most 1",
      [](TFlow_Settings& S, double V) { S.Min_Coherence = V; }},
 };
 

@@ -44,10 +44,11 @@ const TCommand Commands[] = {
      "gate's series), averaged over M gates around each gate (--gate-average, odd). With the\n"
      "transmit frequency --f0 in MHz (0.1 to 100), also the velocity along the flow at the\n"
      "beam-to-flow angle --angle (0 to 89 degrees). An estimate is valid when its power is at\n"
-     "least --min-power dB and its coherence at least --min-coherence (above 0, at most 1),\n"
-     "where given. With --blocks, each gate also gets the mean and standard deviation of its\n"
-     "blocks' own frequencies and the number of its valid blocks. --average plays no part\n"
-     "here (see map). A value that cannot be given shows as \"-\" (null in JSON). --csv\n"
+     "least --min-power dB (-1000 to 1000) and its coherence at least --min-coherence (above\n"
+     "0, at most 1), where given. With --blocks, each gate also gets the mean and standard\n"
+     "deviation of its blocks' own frequencies and the number of its valid blocks. --average\n"
+     "plays no part here (see map). A value that cannot be given shows as \"-\" (null in JSON). "
+     "--csv\n"
      "(with --block) writes the table the viewer's Doppler mode saves instead of printing one.\n"},
     {"map", Run_Map,
      "map FILE [--blocks A:B] [--average K] [--wall none|mean|poly:K] [--gate-average M]\n"

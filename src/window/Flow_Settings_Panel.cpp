@@ -1,5 +1,5 @@
-// The flow-settings tab: the wall filter, the blocks averaged, f0 and the beam angle that the
-// Doppler mode computes with; a change shows at once.
+// The flow-settings tab: the wall filter, the blocks averaged, f0, the beam angle and the quality
+// mask's thresholds that the Doppler and map modes compute with; a change shows at once.
 #include "analysis/Flow_Settings.h"
 #include "controls/Kw_Browse_V1.h"
 #include "controls/Kw_Button_V1.h"
@@ -26,6 +26,31 @@ void Set_On(TKw_Button_V1* Button, bool On) {
   Button->Set_Status(On ? Btn_On : Btn_Off);
 }
 
+// A threshold's button shows 0 for none, and 0 entered is none.
+double Threshold_Value(const std::optional<double>& Threshold) {
+  return Threshold.value_or(0);
+}
+
+std::optional<double> Threshold_Of(double Value) {
+  return Value == 0 ? std::nullopt : std::optional<double>(Value);
+}
+
+// The settings in words on the panel's last line, broken after a comma onto the line below where
+// they would leave the panel.
+void Show_Settings_Words(TMain_Scr* F, const std::string& Words) {
+  const int Room = F->Pnl_Flow_Settings->Width() - 2 * F->Lbl_Flow_Text->Left();
+  size_t Cut = Words.size();
+  F->Lbl_Flow_Text->Set_Caption(Words);
+  while (F->Lbl_Flow_Text->Width() > Room) {
+    const size_t Comma = Cut > 0 ? Words.rfind(", ", Cut - 1) : std::string::npos;
+    if (Comma == std::string::npos || Comma == 0)
+      break;
+    Cut = Comma;
+    F->Lbl_Flow_Text->Set_Caption(Words.substr(0, Cut));
+  }
+  F->Lbl_Flow_Text_Rest->Set_Caption(Cut < Words.size() ? Words.substr(Cut + 2) : "");
+}
+
 // Stores a setting's change and shows the profile it gives.
 void Change_Settings(const TFlow_Settings& Settings) {
   Window_State.Doppler_Settings = Settings;
@@ -40,6 +65,8 @@ void TMain_Scr::Set_Flow_Settings_Ranges() {
   // 0 is "no f0": the profile is then in Hz.
   Set_Range(Btn_Flow_F0, 0, F0_Mhz_Max, 0.1, 2, 82);
   Set_Range(Btn_Flow_Angle, Angle_Deg_Min, Angle_Deg_Max, 1, 1, 82);
+  Set_Range(Btn_Flow_Min_Power, Min_Power_Db_Min, Min_Power_Db_Max, 1, 1, 82);
+  Set_Range(Btn_Flow_Min_Coherence, 0, Min_Coherence_Max, 0.01, 2, 82);
   Btn_Wall_Degree->Set_Value(1);
 }
 
@@ -60,7 +87,9 @@ void Update_Flow_Settings_Panel() {
   F->Btn_Flow_Average->Set_Value(S.Average);
   F->Btn_Flow_F0->Set_Value(S.F0_Mhz);
   F->Btn_Flow_Angle->Set_Value(S.Angle_Deg);
-  F->Lbl_Flow_Text->Set_Caption(Flow_Settings_Text(S));
+  F->Btn_Flow_Min_Power->Set_Value(Threshold_Value(S.Min_Power_Db));
+  F->Btn_Flow_Min_Coherence->Set_Value(Threshold_Value(S.Min_Coherence));
+  Show_Settings_Words(F, Flow_Settings_Text(S));
 }
 
 void TMain_Scr::Btn_Flow_SettingsCLick(TObject* Sender) {
@@ -115,5 +144,19 @@ void TMain_Scr::Btn_Flow_AngleNewValue(TObject* Sender) {
   (void)Sender;
   TFlow_Settings S = Window_State.Doppler_Settings;
   S.Angle_Deg = Btn_Flow_Angle->Value();
+  Change_Settings(S);
+}
+
+void TMain_Scr::Btn_Flow_Min_PowerNewValue(TObject* Sender) {
+  (void)Sender;
+  TFlow_Settings S = Window_State.Doppler_Settings;
+  S.Min_Power_Db = Threshold_Of(Btn_Flow_Min_Power->Value());
+  Change_Settings(S);
+}
+
+void TMain_Scr::Btn_Flow_Min_CoherenceNewValue(TObject* Sender) {
+  (void)Sender;
+  TFlow_Settings S = Window_State.Doppler_Settings;
+  S.Min_Coherence = Threshold_Of(Btn_Flow_Min_Coherence->Value());
   Change_Settings(S);
 }

@@ -267,30 +267,38 @@ void TMain_Scr::Create_Hidden_Design() {
   // Flow-settings panel: a third tab, its panel in the file-info panel's place
   Btn_Flow_Settings = Browse_Button(Pnl_Cmd, 318, 45, 110, 25, "Flow settings", false);
   Btn_Flow_Settings->Set_OnCLick(Handler(this, &TMain_Scr::Btn_Flow_SettingsCLick));
-  Pnl_Flow_Settings = Panel(Pnl_Cmd, 489, 73, 464, 234, TPanel_Kind::Inner, false);
+  Pnl_Flow_Settings = Panel(Pnl_Cmd, 489, 73, 464, 258, TPanel_Kind::Inner, false);
   P = Pnl_Flow_Settings;
-  Lbl_Flow_Title = Label(P, 0, 14, "Flow settings", TLabel_Kind::Title_Underlined);
+  Lbl_Flow_Title = Label(P, 0, 6, "Flow settings", TLabel_Kind::Title_Underlined);
   Lbl_Flow_Title->Set_Left((P->Width() - Lbl_Flow_Title->Width()) / 2);
   // Each check button as wide as it paints itself: a paint sizes it and covers only its old size.
-  Lbl_Wall_Filter = Label(P, 20, 53, "Wall filter");
-  Btn_Wall_None = Check_Button(P, 150, 54, 52, 15, "None");
+  Lbl_Wall_Filter = Label(P, 20, 35, "Wall filter");
+  Btn_Wall_None = Check_Button(P, 150, 36, 52, 15, "None");
   Btn_Wall_None->Set_OnChange_State(Handler(this, &TMain_Scr::Btn_Wall_NoneChange_State));
-  Btn_Wall_Mean = Check_Button(P, 240, 54, 53, 15, "Mean");
+  Btn_Wall_Mean = Check_Button(P, 240, 36, 53, 15, "Mean");
   Btn_Wall_Mean->Set_OnChange_State(Handler(this, &TMain_Scr::Btn_Wall_MeanChange_State));
-  Btn_Wall_Poly = Check_Button(P, 150, 84, 147, 15, "Polynomial of degree");
+  Btn_Wall_Poly = Check_Button(P, 150, 61, 147, 15, "Polynomial of degree");
   Btn_Wall_Poly->Set_OnChange_State(Handler(this, &TMain_Scr::Btn_Wall_PolyChange_State));
-  Btn_Wall_Degree = Value_Button(P, 330, 79, 90, 24);
+  Btn_Wall_Degree = Value_Button(P, 330, 56, 90, 24);
   Btn_Wall_Degree->Set_OnNewValue(Handler(this, &TMain_Scr::Btn_Wall_DegreeNewValue));
-  Lbl_Flow_Average = Label(P, 20, 118, "Blocks averaged");
-  Btn_Flow_Average = Value_Button(P, 330, 114, 122, 24);
+  Lbl_Flow_Average = Label(P, 20, 87, "Blocks averaged");
+  Btn_Flow_Average = Value_Button(P, 330, 83, 122, 24);
   Btn_Flow_Average->Set_OnNewValue(Handler(this, &TMain_Scr::Btn_Flow_AverageNewValue));
-  Lbl_Flow_F0 = Label(P, 20, 150, "Transmit frequency f0 in MHz (0: none)");
-  Btn_Flow_F0 = Value_Button(P, 330, 146, 122, 24);
+  Lbl_Flow_F0 = Label(P, 20, 114, "Transmit frequency f0 in MHz (0: none)");
+  Btn_Flow_F0 = Value_Button(P, 330, 110, 122, 24);
   Btn_Flow_F0->Set_OnNewValue(Handler(this, &TMain_Scr::Btn_Flow_F0NewValue));
-  Lbl_Flow_Angle = Label(P, 20, 182, "Beam-to-flow angle in degrees");
-  Btn_Flow_Angle = Value_Button(P, 330, 178, 122, 24);
+  Lbl_Flow_Angle = Label(P, 20, 141, "Beam-to-flow angle in degrees");
+  Btn_Flow_Angle = Value_Button(P, 330, 137, 122, 24);
   Btn_Flow_Angle->Set_OnNewValue(Handler(this, &TMain_Scr::Btn_Flow_AngleNewValue));
-  Lbl_Flow_Text = Label(P, 20, 210, "");
+  Lbl_Flow_Min_Power = Label(P, 20, 168, "Minimum power in dB (0: none)");
+  Btn_Flow_Min_Power = Value_Button(P, 330, 164, 122, 24);
+  Btn_Flow_Min_Power->Set_OnNewValue(Handler(this, &TMain_Scr::Btn_Flow_Min_PowerNewValue));
+  Lbl_Flow_Min_Coherence = Label(P, 20, 195, "Minimum coherence (0: none)");
+  Btn_Flow_Min_Coherence = Value_Button(P, 330, 191, 122, 24);
+  Btn_Flow_Min_Coherence->Set_OnNewValue(Handler(this, &TMain_Scr::Btn_Flow_Min_CoherenceNewValue));
+  // The settings in words, on a second line where one is not enough.
+  Lbl_Flow_Text = Label(P, 20, 220, "");
+  Lbl_Flow_Text_Rest = Label(P, 20, 236, "");
   Set_Flow_Settings_Ranges();
 
   // Display panel

@@ -146,7 +146,12 @@ public:
   TKw_Value_Button_V1* Btn_Flow_F0 = nullptr;
   TLabel* Lbl_Flow_Angle = nullptr;
   TKw_Value_Button_V1* Btn_Flow_Angle = nullptr;
+  TLabel* Lbl_Flow_Min_Power = nullptr;
+  TKw_Value_Button_V1* Btn_Flow_Min_Power = nullptr;
+  TLabel* Lbl_Flow_Min_Coherence = nullptr;
+  TKw_Value_Button_V1* Btn_Flow_Min_Coherence = nullptr;
   TLabel* Lbl_Flow_Text = nullptr;
+  TLabel* Lbl_Flow_Text_Rest = nullptr;
   void Btn_Flow_SettingsCLick(TObject* Sender);
   void Btn_Wall_NoneChange_State(TObject* Sender);
   void Btn_Wall_MeanChange_State(TObject* Sender);
@@ -155,6 +160,8 @@ public:
   void Btn_Flow_AverageNewValue(TObject* Sender);
   void Btn_Flow_F0NewValue(TObject* Sender);
   void Btn_Flow_AngleNewValue(TObject* Sender);
+  void Btn_Flow_Min_PowerNewValue(TObject* Sender);
+  void Btn_Flow_Min_CoherenceNewValue(TObject* Sender);
   // The ranges, steps and decimals of the settings' value buttons (Flow_Settings_Panel.cpp).
   void Set_Flow_Settings_Ranges();
 

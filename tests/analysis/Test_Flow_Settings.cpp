@@ -75,6 +75,9 @@ TEST_F(Flow_Settings_Test, Settings_Out_Of_Range_Are_Refused_By_Every_Entry) {
       {"angle NaN", [](TFlow_Settings& S) { S.Angle_Deg = Nan; }, false},
       {"min power NaN", [](TFlow_Settings& S) { S.Min_Power_Db = Nan; }, false},
       {"min power -200", [](TFlow_Settings& S) { S.Min_Power_Db = -200; }, true},
+      {"min power 1000", [](TFlow_Settings& S) { S.Min_Power_Db = 1000; }, true},
+      {"min power 1000.5", [](TFlow_Settings& S) { S.Min_Power_Db = 1000.5; }, false},
+      {"min power -infinite", [](TFlow_Settings& S) { S.Min_Power_Db = -Inf; }, false},
       {"min coherence 0", [](TFlow_Settings& S) { S.Min_Coherence = 0; }, false},
       {"min coherence 1", [](TFlow_Settings& S) { S.Min_Coherence = 1; }, true},
       {"min coherence 1.01", [](TFlow_Settings& S) { S.Min_Coherence = 1.01; }, false},
@@ -127,13 +130,16 @@ TEST_F(Flow_Settings_Test, Stored_Settings_Read_Back_As_Written) {
   S.Average = Average_Max;
   S.F0_Mhz = 7.35;
   S.Angle_Deg = 59.9;
+  S.Min_Power_Db = -20.5;
+  S.Min_Coherence = 0.35;
   const std::string Line = Stored_Flow_Settings(S);
-  EXPECT_EQ(Line, "wall=poly:3;average=2147483647;f0=7.35;angle=59.9");
-  const TFlow_Settings Back = Restored_Flow_Settings(Line);
-  EXPECT_EQ(Back.Wall_Degree, 3);
-  EXPECT_EQ(Back.Average, Average_Max);
-  EXPECT_EQ(Back.F0_Mhz, 7.35);
-  EXPECT_EQ(Back.Angle_Deg, 59.9);
+  EXPECT_EQ(Line,
+            "wall=poly:3;average=2147483647;f0=7.35;angle=59.9;min_power=-20.5;min_coherence=0.35");
+  EXPECT_EQ(Restored_Flow_Settings(Line), S);
+  // No threshold is stored as 0 and reads back as none.
+  EXPECT_EQ(Stored_Flow_Settings(TFlow_Settings{}),
+            "wall=none;average=1;f0=0;angle=0;min_power=0;min_coherence=0");
+  EXPECT_EQ(Restored_Flow_Settings(Stored_Flow_Settings(TFlow_Settings{})), TFlow_Settings{});
   EXPECT_EQ(Flow_Settings_Text(Restored_Flow_Settings(Stored_Flow_Settings(TFlow_Settings{}))),
             Flow_Settings_Text(TFlow_Settings{}));
 }
@@ -172,6 +178,34 @@ TEST_F(Flow_Settings_Test, A_Damaged_Or_Out_Of_Range_Stored_Field_Is_Its_Default
     EXPECT_EQ(S.Average, C.Average);
     EXPECT_EQ(S.F0_Mhz, C.F0_Mhz);
     EXPECT_EQ(S.Angle_Deg, C.Angle_Deg);
+    EXPECT_EQ(Flow_Settings_Fault(S), "");
+  }
+}
+
+TEST_F(Flow_Settings_Test, Stored_Thresholds_Out_Of_Range_Or_Damaged_Are_None) {
+  const std::optional<double> None;
+  struct TCase {
+    std::string_view Line;
+    std::optional<double> Min_Power_Db, Min_Coherence;
+  };
+  for (const TCase& C : {
+           // A line of the version before the thresholds.
+           TCase{"wall=mean;average=4;f0=5;angle=30", None, None},
+           TCase{"min_power=45;min_coherence=0.5", 45, 0.5},
+           TCase{"min_power=-1000;min_coherence=1", -1000, 1},
+           TCase{"min_power=1000", 1000, None},
+           TCase{"min_power=0;min_coherence=0", None, None},
+           TCase{"min_power=1000.5;min_coherence=1.01", None, None},
+           TCase{"min_power=-1001;min_coherence=-0.5", None, None},
+           TCase{"min_power=nan;min_coherence=nan", None, None},
+           TCase{"min_power=inf;min_coherence=inf", None, None},
+           TCase{"min_power=-inf;min_coherence=", None, None},
+           TCase{"min_power=45dB;min_coherence=0.5x", None, None},
+       }) {
+    SCOPED_TRACE(C.Line);
+    const TFlow_Settings S = Restored_Flow_Settings(C.Line);
+    EXPECT_EQ(S.Min_Power_Db, C.Min_Power_Db);
+    EXPECT_EQ(S.Min_Coherence, C.Min_Coherence);
     EXPECT_EQ(Flow_Settings_Fault(S), "");
   }
 }

@@ -168,6 +168,34 @@ TEST_F(Map_View_Test, The_Axes_Are_Labelled_At_Their_Ticks) {
   EXPECT_TRUE(Text_At(Plot.Right - Text_Width("Block"), Map->Labels_Top() + Fh, "Block"));
 }
 
+TEST_F(Map_View_Test, A_Long_Title_Stays_Clear_Of_The_Captions_Beside_It) {
+  Map->SetBounds(20, 20, 700, 450);
+  Map->Set_Row_Caption("Depth (mm)");
+  Map->Set_Color_Bar_Caption("Hz, + toward probe");
+  Set(std::vector<std::vector<float>>(4, std::vector<float>{0, 1}));
+  struct TCase {
+    std::string Title;
+    bool Centred;
+  };
+  for (const TCase& C :
+       {TCase{"map.rqm: blocks 1 to 16", true},
+        TCase{"flow.rqm: blocks 1 to 16, wall none, power >= 45 dB, coherence 0", false}}) {
+    SCOPED_TRACE(C.Title);
+    Map->Set_Title(C.Title);
+    Settle();
+    const TRect Bar = Map->Bar_Rect();
+    const int Gap = Map->Font_Height() / 2;
+    const int Width = Text_Width(C.Title);
+    const int Bar_Caption = std::min(Bar.Left, Map->Width() - Text_Width("Hz, + toward probe"));
+    // Centred, the long title would run into the bar's caption.
+    EXPECT_EQ(Map->Width() / 2 - Width / 2 + Width + Gap <= Bar_Caption, C.Centred);
+    EXPECT_TRUE(
+        Text_At(C.Centred ? Map->Width() / 2 - Width / 2 : Bar_Caption - Gap - Width, 0, C.Title));
+    EXPECT_TRUE(Text_At(0, 0, "Depth (mm)"));
+    EXPECT_TRUE(Text_At(Bar_Caption, 0, "Hz, + toward probe"));
+  }
+}
+
 struct TTick_Case {
   const char* Name;
   std::vector<double> First;

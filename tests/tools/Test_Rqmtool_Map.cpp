@@ -281,7 +281,8 @@ TEST_F(Rqmtool_Map_Test, Numbers_Out_Of_Range_Or_Not_Plain_Give_The_Usage) {
       {"--gate-average", {"0", "2", "-1", "0x3", "3e0", "", "3x", "inf", "nan", "1.0"}},
       {"--f0", {"0x10", "1e-300", "inf", "nan", "", "5MHz", "0.05", "101", "-5", "' 5'"}},
       {"--angle", {"90", "89.5", "-1", "0x10", "1e1", "inf", "nan", "", "30deg", "+30"}},
-      {"--min-power", {"0x10", "1e-300", "inf", "-inf", "nan", "", "50dB", "5,5", "1e3"}},
+      {"--min-power",
+       {"0x10", "1e-300", "inf", "-inf", "nan", "", "50dB", "5,5", "1e3", "1000.5", "-1001"}},
       {"--min-coherence",
        {"0", "-0.5", "1.01", "2", "0x1", "1e-300", "inf", "nan", "", "0.5x", "0.0"}},
   };

@@ -104,6 +104,11 @@ protected:
       else
         EXPECT_DOUBLE_EQ(Y[K], Expected[K]) << Options << ", gate " << K + 1;
   }
+  // The settings in words, as the panel's last line and the one below it show them.
+  std::string Panel_Words() const {
+    const std::string Rest = Form->Lbl_Flow_Text_Rest->Caption();
+    return Form->Lbl_Flow_Text->Caption() + (Rest.empty() ? "" : ", " + Rest);
+  }
   void Expect_Wall_Buttons(int32_t Degree) const {
     EXPECT_EQ(Form->Btn_Wall_None->Status(), Degree == Wall_None ? Btn_On : Btn_Off);
     EXPECT_EQ(Form->Btn_Wall_Mean->Status(), Degree == 0 ? Btn_On : Btn_Off);
@@ -128,7 +133,7 @@ TEST_F(Flow_Settings_Panel_Test, The_Tab_Shows_Its_Panel_In_The_File_Info_Panel_
   EXPECT_LE(Form->Pnl_Flow_Settings->Top() + Form->Pnl_Flow_Settings->Height(),
             Form->Pnl_Cmd->Height());
   Expect_Wall_Buttons(Wall_None);
-  EXPECT_EQ(Form->Lbl_Flow_Text->Caption(), "wall none, average 1, gate average 1");
+  EXPECT_EQ(Panel_Words(), "wall none, average 1, gate average 1");
   Review_Window(Form, "flow_settings_panel");
   Click(Form->Btn_IQ_File_Info);
   EXPECT_FALSE(Form->Pnl_Flow_Settings->Visible());
@@ -144,7 +149,7 @@ TEST_F(Flow_Settings_Panel_Test, Each_Control_Changes_The_Settings_And_The_Profi
   Start();
   Open_In_Doppler_Mode();
   TMain_Scr* F = Form;
-  enum TTone { Missed, Read, Unchecked };
+  enum TTone { Missed, Read, Unchecked, Masked };
   struct TStep {
     std::function<void()> Act;
     const char* Settings; // as the panel's line and rqmtool's head say them
@@ -182,6 +187,35 @@ TEST_F(Flow_Settings_Panel_Test, Each_Control_Changes_The_Settings_And_The_Profi
       // f0 0: back to Hz.
       {[F] { Enter_Value(F->Btn_Flow_F0, "0"); }, "wall poly:4, average 5, gate average 1", 4,
        "--wall poly:4 --average 5 --angle 89", "doppler_hz", Read},
+      // The quality mask: every gate's tone is about 61.6 dB strong and fully coherent.
+      {[F] { Enter_Value(F->Btn_Flow_Min_Power, "70"); },
+       "wall poly:4, average 5, gate average 1, power >= 70 dB", 4,
+       "--wall poly:4 --average 5 --angle 89 --min-power 70", "doppler_hz", Masked},
+      {[F] { Enter_Value(F->Btn_Flow_Min_Power, "55.5"); },
+       "wall poly:4, average 5, gate average 1, power >= 55.5 dB", 4,
+       "--wall poly:4 --average 5 --angle 89 --min-power 55.5", "doppler_hz", Read},
+      // Beyond the ranges: their ends.
+      {[F] { Enter_Value(F->Btn_Flow_Min_Power, "-1500"); },
+       "wall poly:4, average 5, gate average 1, power >= -1000 dB", 4,
+       "--wall poly:4 --average 5 --angle 89 --min-power -1000", "doppler_hz", Read},
+      {[F] { Enter_Value(F->Btn_Flow_Min_Coherence, "2"); },
+       "wall poly:4, average 5, gate average 1, power >= -1000 dB, coherence >= 1", 4,
+       "--wall poly:4 --average 5 --angle 89 --min-power -1000 --min-coherence 1", "doppler_hz",
+       Unchecked},
+      {[F] { Enter_Value(F->Btn_Flow_Min_Coherence, "0.5"); },
+       "wall poly:4, average 5, gate average 1, power >= -1000 dB, coherence >= 0.5", 4,
+       "--wall poly:4 --average 5 --angle 89 --min-power -1000 --min-coherence 0.5", "doppler_hz",
+       Read},
+      {[F] { Click(F->Btn_Wall_None); },
+       "wall none, average 5, gate average 1, power >= -1000 dB, coherence >= 0.5", Wall_None,
+       "--average 5 --angle 89 --min-power -1000 --min-coherence 0.5", "doppler_hz", Unchecked},
+      // 0: no threshold, as without the option.
+      {[F] {
+         Enter_Value(F->Btn_Flow_Min_Power, "0");
+         Enter_Value(F->Btn_Flow_Min_Coherence, "0");
+       },
+       "wall none, average 5, gate average 1", Wall_None, "--average 5 --angle 89", "doppler_hz",
+       Missed},
       {[F] { Click(F->Btn_Wall_None); }, "wall none, average 5, gate average 1", Wall_None,
        "--average 5 --angle 89", "doppler_hz", Missed},
       // A click on the polynomial takes the degree its button shows.
@@ -192,7 +226,7 @@ TEST_F(Flow_Settings_Panel_Test, Each_Control_Changes_The_Settings_And_The_Profi
     SCOPED_TRACE(S.Settings);
     S.Act();
     EXPECT_EQ(Flow_Settings_Text(Window_State.Doppler_Settings), S.Settings);
-    EXPECT_EQ(F->Lbl_Flow_Text->Caption(), S.Settings);
+    EXPECT_EQ(Panel_Words(), S.Settings);
     Expect_Wall_Buttons(S.Wall_Degree);
     if (S.Wall_Degree > 0) {
       EXPECT_EQ(F->Btn_Wall_Degree->IntValue(), S.Wall_Degree);
@@ -204,7 +238,9 @@ TEST_F(Flow_Settings_Panel_Test, Each_Control_Changes_The_Settings_And_The_Profi
     Expect_Tool_Profile(S.Options, S.Key);
     const std::vector<double> Y = Curve_Y(1);
     for (int32_t G = 1; G <= Nb_Gates && S.Tone != Unchecked; ++G)
-      if (S.Tone == Read)
+      if (S.Tone == Masked)
+        EXPECT_TRUE(std::isnan(Y[size_t(G - 1)])) << "gate " << G;
+      else if (S.Tone == Read)
         EXPECT_NEAR(Y[size_t(G - 1)], Tone_Hz(G), 5) << "gate " << G;
       else
         EXPECT_GT(std::abs(Y[size_t(G - 1)] - Tone_Hz(G)), 200) << "gate " << G;
@@ -220,17 +256,34 @@ TEST_F(Flow_Settings_Panel_Test, The_Settings_Are_Stored_At_Close_And_Restored_A
   Enter_Value(Form->Btn_Flow_Average, "3");
   Enter_Value(Form->Btn_Flow_F0, "7.5");
   Enter_Value(Form->Btn_Flow_Angle, "30");
+  Enter_Value(Form->Btn_Flow_Min_Power, "55.5");
+  Enter_Value(Form->Btn_Flow_Min_Coherence, "0.25");
   Restart();
-  EXPECT_NE(Cfg_Bytes().find("wall=poly:2;average=3;f0=7.5;angle=30"), std::string::npos);
+  EXPECT_NE(Cfg_Bytes().find("wall=poly:2;average=3;f0=7.5;angle=30;min_power=55.5;"
+                             "min_coherence=0.25"),
+            std::string::npos);
   EXPECT_EQ(Flow_Settings_Text(Window_State.Doppler_Settings),
-            "wall poly:2, average 3, gate average 1, f0 7.5 MHz, angle 30 deg");
+            "wall poly:2, average 3, gate average 1, f0 7.5 MHz, angle 30 deg, power >= 55.5 dB, "
+            "coherence >= 0.25");
   Open_In_Doppler_Mode();
   Expect_Wall_Buttons(2);
   EXPECT_EQ(Form->Btn_Wall_Degree->IntValue(), 2);
   EXPECT_EQ(Form->Btn_Flow_Average->IntValue(), 3);
   EXPECT_EQ(Form->Btn_Flow_F0->Value(), 7.5);
   EXPECT_EQ(Form->Btn_Flow_Angle->Value(), 30);
-  Expect_Tool_Profile("--wall poly:2 --average 3 --f0 7.5 --angle 30", "velocity_mm_s");
+  EXPECT_EQ(Form->Btn_Flow_Min_Power->Value(), 55.5);
+  EXPECT_EQ(Form->Btn_Flow_Min_Coherence->Value(), 0.25);
+  // Every setting in words, within the panel, on two lines.
+  Application->ProcessMessages();
+  EXPECT_NE(Form->Lbl_Flow_Text_Rest->Caption(), "");
+  for (const TLabel* Label : {Form->Lbl_Flow_Text, Form->Lbl_Flow_Text_Rest}) {
+    EXPECT_LE(Label->Left() + Label->Width(), Form->Pnl_Flow_Settings->Width() - 4);
+    EXPECT_LE(Label->Top() + Label->Height(), Form->Pnl_Flow_Settings->Height() - 4);
+  }
+  Review_Window(Form, "flow_settings_panel_all_set");
+  Expect_Tool_Profile("--wall poly:2 --average 3 --f0 7.5 --angle 30 --min-power 55.5 "
+                      "--min-coherence 0.25",
+                      "velocity_mm_s");
 }
 
 TEST_F(Flow_Settings_Panel_Test, An_Earlier_Or_Damaged_Configuration_Starts_With_The_Defaults) {
@@ -252,6 +305,14 @@ TEST_F(Flow_Settings_Panel_Test, An_Earlier_Or_Damaged_Configuration_Starts_With
        "wall none, average 1, gate average 1"},
       {"one field good", Earlier + Entry_Bytes(4, "average=0;wall=mean;angle=91"),
        "wall mean, average 1, gate average 1"},
+      {"written before the thresholds",
+       Earlier + Entry_Bytes(4, "wall=mean;average=2;f0=0;angle=0"),
+       "wall mean, average 2, gate average 1"},
+      {"thresholds out of range",
+       Earlier + Entry_Bytes(4, "wall=mean;min_power=1001;min_coherence=1.5"),
+       "wall mean, average 1, gate average 1"},
+      {"thresholds damaged, one good", Earlier + Entry_Bytes(4, "min_power=45x;min_coherence=0.5"),
+       "wall none, average 1, gate average 1, coherence >= 0.5"},
       {"an entry cut short", Earlier + Entry_Bytes(4, "wall=mean").substr(0, 10),
        "wall none, average 1, gate average 1"},
       {"not text", Earlier + Entry_Bytes(4, std::string("\0\xFF=\x01;;=", 7)),
@@ -266,6 +327,6 @@ TEST_F(Flow_Settings_Panel_Test, An_Earlier_Or_Damaged_Configuration_Starts_With
     // The earlier entries are read all the same.
     EXPECT_EQ(Last_Used_Directory, (Dir / "data").string());
     Open_In_Doppler_Mode();
-    EXPECT_EQ(Form->Lbl_Flow_Text->Caption(), C.Settings);
+    EXPECT_EQ(Panel_Words(), C.Settings);
   }
 }

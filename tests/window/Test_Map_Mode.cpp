@@ -3,6 +3,8 @@
 // the map kept for its file and settings, its save as rqmtool map writes it, and a stopped map.
 #include "Window_Fixture.h"
 
+#include "Run_Command.h"
+
 #include "analysis/Analysis_State.h"
 #include "controls/Map_View.h"
 #include "data/File_Uti.h"
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -210,6 +213,80 @@ TEST_F(Map_Mode_Test, The_Map_Is_Kept_For_Its_File_And_Settings_And_Made_Again_F
   Open_And_Display();
   Expect_Mode(4);
   EXPECT_NEAR(Form->Map_View->Value(0, 0), (Tone_Hz(1, 1) + Tone_Hz(1, 2)) / 2 * 0.148, 0.5);
+}
+
+TEST_F(Map_Mode_Test, The_Quality_Mask_Set_On_The_Panel_Masks_The_Cells_Rqmtool_Map_Masks) {
+  // The sample: flow in a vessel, noise around it that a wall filter leaves as random colours.
+  std::filesystem::create_directories(Dir / "data");
+  const std::string Sample = (Dir / "data" / "sample.rqm").string();
+  ASSERT_EQ(Run_Command(std::string(RQMTOOL) + " make-sample " + Sample +
+                        " --blocks 8 --emissions 64 --gates 48")
+                .Status,
+            0);
+  Start();
+  Open_Acquisition_File(Sample);
+  Click(Form->Btn_Display_IQ_Values);
+  Click(Form->Btn_Show_Map);
+  Click(Form->Btn_Flow_Settings);
+  TMain_Scr* F = Form;
+  struct TStep {
+    std::function<void()> Act;
+    const char* Options;
+    bool Some_Masked;
+  };
+  const std::vector<TStep> Steps = {
+      {[F] {
+         Click(F->Btn_Wall_Mean);
+         Enter_Value(F->Btn_Flow_Min_Power, "45");
+       },
+       "--wall mean --min-power 45", true},
+      {[F] { Enter_Value(F->Btn_Flow_Min_Coherence, "0.9"); },
+       "--wall mean --min-power 45 --min-coherence 0.9", true},
+      {[F] {
+         Enter_Value(F->Btn_Flow_Min_Power, "0");
+         Enter_Value(F->Btn_Flow_Min_Coherence, "0");
+       },
+       "--wall mean", false},
+  };
+  for (const TStep& S : Steps) {
+    SCOPED_TRACE(S.Options);
+    S.Act();
+    Expect_Mode(4);
+    EXPECT_EQ(Form->Map_View->Title(),
+              "sample.rqm: blocks 1 to 8, " + Flow_Settings_Text(Window_State.Doppler_Settings));
+    const std::string Csv = (Dir / "tool.csv").string();
+    ASSERT_EQ(Run_Command(std::string(RQMTOOL) + " map " + Sample + " --quiet --csv " + Csv + " " +
+                          S.Options)
+                  .Status,
+              0);
+    // block_first,block_last,gate,depth_mm,power_db,coherence,doppler_hz,width_hz,
+    // velocity_mm_s,valid: a valid cell's f_D on the map, the others without a value.
+    std::istringstream Table(Bytes_Of(Csv));
+    std::string Line;
+    std::getline(Table, Line);
+    int32_t Cells = 0, Valid = 0;
+    const TMap_View* M = Form->Map_View;
+    while (std::getline(Table, Line)) {
+      std::vector<std::string> Field;
+      std::istringstream Row(Line);
+      for (std::string Cell; std::getline(Row, Cell, ',');)
+        Field.push_back(Cell);
+      ASSERT_GE(Field.size(), 9u) << Line;
+      const int32_t Block = std::stoi(Field[0]), Gate = std::stoi(Field[2]);
+      const float Shown = M->Value(Block - 1, Gate - 1);
+      ++Cells;
+      if (Line.back() == '1') {
+        ++Valid;
+        EXPECT_FLOAT_EQ(Shown, float(std::stod(Field[6]))) << Line;
+      } else {
+        EXPECT_TRUE(std::isnan(Shown)) << Line;
+      }
+    }
+    EXPECT_EQ(Cells, 8 * 48);
+    EXPECT_GT(Valid, 0);
+    EXPECT_EQ(Valid < Cells, S.Some_Masked);
+  }
+  Review_Window(Form, "map_mode_quality_mask");
 }
 
 TEST_F(Map_Mode_Test, Mode_Four_Is_Stored_At_Close_And_Restored_At_Start) {

@@ -1,12 +1,16 @@
 // The velocity map of the sample on the screen: its check button, the flow toward the probe warm
 // over the neutral grey of still tissue, and a click on a cell that chooses the block and gate
 // the other modes then show (the sample's flow runs one way and every cell has a value with the
-// default settings: both hues and the grey of cells without a value are checked offscreen, on a
-// file made for them); the map of a large file, its progress and Escape.
+// default settings); on a file made for them, flow both ways in both hues and the grey of the
+// cells a minimum power typed into the flow settings masks; the map of a large file, its progress
+// and Escape.
 #include "Viewer_On_X.h"
 
 #include "data/Rqm_Writer.h"
+#include "platform/system/Colour_Maps.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -32,7 +36,100 @@ std::pair<int, int> Warm_And_Neutral(const TX_Image& P, const TX_Rect& Area) {
   return {Warm, Neutral};
 }
 
+// Rows of a picture by what most of them shows: the warm hue, the cool hue or the grey of cells
+// without a value; the first and last row of each (-1: none).
+struct TMap_Bands {
+  int First[3] = {-1, -1, -1}, Last[3] = {-1, -1, -1};
+  bool Has(int K) const { return First[K] >= 0; }
+  // Band K lies wholly between the bands A and B, whichever is above.
+  bool Between(int K, int A, int B) const {
+    const auto Above = [this](int U, int V) { return Last[U] < First[V]; };
+    return (Above(A, K) && Above(K, B)) || (Above(B, K) && Above(K, A));
+  }
+};
+enum { Band_Warm, Band_Cool, Band_Masked };
+
+TMap_Bands Map_Bands(const TX_Image& P, const TX_Rect& Area) {
+  TMap_Bands Bands;
+  for (int Y = Area.Top; Y < Area.Bottom(); ++Y) {
+    int Count[3] = {0, 0, 0};
+    for (int X = Area.Left; X < Area.Left + Area.Width; ++X) {
+      const uint32_t C = P.At(X, Y);
+      Count[Band_Warm] += Red(C) > Blue(C) + 40;
+      Count[Band_Cool] += Blue(C) > Red(C) + 40;
+      Count[Band_Masked] += C == Map_Invalid_Rgb;
+    }
+    for (int K = 0; K < 3; ++K)
+      if (Count[K] > Area.Width / 2) {
+        Bands.First[K] = Bands.First[K] < 0 ? Y : Bands.First[K];
+        Bands.Last[K] = Y;
+      }
+  }
+  return Bands;
+}
+
 } // namespace
+
+TEST_F(Viewer_On_X_Test, A_Minimum_Power_Greys_The_Noise_Between_Flow_Toward_And_Away) {
+  // Gates 1 to 16 flow toward the probe, 33 to 48 away, strongly; 17 to 32 hold faint noise.
+  constexpr double Pi = 3.14159265358979323846;
+  const std::string File = (X->Work_Folder() / "both_ways.rqm").string();
+  TRqm_Writer()
+      .Param(6, 200) // PRF 5 kHz
+      .Emissions(64)
+      .Gates(48)
+      .Depths({100})
+      .Sample_Fn([](int32_t P, int32_t E, int32_t G) -> TRqm_Sample {
+        if (G > 16 && G <= 32) {
+          const uint32_t Hash = uint32_t(P * 7919 + E * 104729 + G * 1299709) * 2654435761u;
+          return {int16_t(int(Hash >> 26) - 32), int16_t(int((Hash >> 20) & 63) - 32)};
+        }
+        const double Phase = 2 * Pi * (G <= 16 ? 1500 : -1500) * 200e-6 * (E - 1);
+        return {int16_t(std::lround(6000 * std::cos(Phase))),
+                int16_t(std::lround(6000 * std::sin(Phase)))};
+      })
+      .Profiles(16)
+      .Write(File);
+  TStored_State State;
+  State.Directory = X->Work_Folder().string();
+  State.File_Name = "both_ways.rqm";
+  Store_State(State);
+  Start_Viewer();
+  Open_Get_File();
+  Accept_File();
+  Display_Values();
+  const TViewer_Layout L = Layout();
+  const TX_Rect Graph = L.Graph();
+  Click(L.Show_Map());
+  // Without a mask the noise has colours of its own: no grey band.
+  Look_Until(
+      "the map without a mask: a warm band and a cool band, no grey one",
+      [&](const TX_Image& P, const TViewer_Layout&) {
+        const TMap_Bands B = Map_Bands(P, Graph);
+        return Ticked(P, L.Show_Map()) && B.Has(Band_Warm) && B.Has(Band_Cool) &&
+               !B.Has(Band_Masked);
+      },
+      "x_map_unmasked");
+
+  Click(L.Flow_Settings());
+  Look_Until("the flow settings, no wall filter ticked",
+             [&](const TX_Image& P, const TViewer_Layout&) { return Ticked(P, L.Wall_None()); });
+  Type_Value(L.Min_Power_Value(), "45");
+  const TX_Image Masked = Look_Until(
+      "the map remade: the noise grey between the warm and the cool band",
+      [&](const TX_Image& P, const TViewer_Layout&) {
+        const TMap_Bands B = Map_Bands(P, Graph);
+        return B.Has(Band_Warm) && B.Has(Band_Cool) && B.Has(Band_Masked) &&
+               B.Between(Band_Masked, Band_Warm, Band_Cool);
+      },
+      "x_map_masked");
+  // Each band about a third of the map's rows.
+  const TMap_Bands B = Map_Bands(Masked, Graph);
+  const int Height[3] = {B.Last[0] - B.First[0], B.Last[1] - B.First[1], B.Last[2] - B.First[2]};
+  EXPECT_NEAR(Height[Band_Masked], Height[Band_Warm], Height[Band_Warm] / 5 + 3);
+  EXPECT_NEAR(Height[Band_Masked], Height[Band_Cool], Height[Band_Cool] / 5 + 3);
+  EXPECT_EQ(X->Close_Viewer(), 0);
+}
 
 TEST_F(Viewer_On_X_Test, Velocity_Map_Shows_The_Flow_And_A_Click_Chooses_Block_And_Gate) {
   Start_With_Sample_Open();

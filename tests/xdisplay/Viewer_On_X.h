@@ -49,14 +49,17 @@ struct TViewer_Layout {
   TX_Rect Save_Ascii() const { return In_Display(240, 196, 92, 15); }
   TX_Rect Do_Save() const { return In_Display(350, 163, 100, 25); }
   TX_Rect Info_On_Save() const { return In_Display(349, 194, 100, 25); }
-  // The flow-settings tab, its panel in the same place, and the wall filter's check buttons.
+  // The flow-settings tab, its panel in the same place, the wall filter's check buttons and the
+  // quality mask's value buttons.
   TX_Rect Flow_Settings() const { return In_Command_Area(318, 45, 110, 25); }
   TX_Rect In_Flow_Settings(int L, int T, int Width, int Height) const {
     return {Display_Panel().Left + L, Display_Panel().Top + T, Width, Height};
   }
-  TX_Rect Wall_None() const { return In_Flow_Settings(150, 54, 52, 15); }
-  TX_Rect Wall_Mean() const { return In_Flow_Settings(240, 54, 53, 15); }
-  TX_Rect Wall_Poly() const { return In_Flow_Settings(150, 84, 147, 15); }
+  TX_Rect Wall_None() const { return In_Flow_Settings(150, 36, 52, 15); }
+  TX_Rect Wall_Mean() const { return In_Flow_Settings(240, 36, 53, 15); }
+  TX_Rect Wall_Poly() const { return In_Flow_Settings(150, 61, 147, 15); }
+  TX_Rect Min_Power_Value() const { return In_Flow_Settings(330, 164, 122, 24); }
+  TX_Rect Min_Coherence_Value() const { return In_Flow_Settings(330, 191, 122, 24); }
   // The get-file panel stays where the design put it.
   TX_Rect Get_File_Panel() const { return {280, 3, 383, 585}; }
   TX_Rect Get_File_Accept() const { return {280 + 298, 3 + 555, 80, 25}; }
