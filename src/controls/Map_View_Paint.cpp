@@ -64,13 +64,27 @@ void TMap_View::Paint() {
 
   // The title in the middle of the top line, moved left of the bar's caption that a long one
   // would run into, but not over the rows' caption.
-  const int32_t Title_Width = Canvas->TextWidth(FTitle), Gap = FFont_Height / 2;
-  int32_t Title_Left = Width() / 2 - Title_Width / 2;
-  if (FShow_Color_Bar && !FColor_Bar_Caption.empty())
-    Title_Left = std::min(Title_Left, Bar_Caption_Left() - Gap - Title_Width);
-  if (!FRow_Caption.empty())
-    Title_Left = std::max(Title_Left, Canvas->TextWidth(FRow_Caption) + Gap);
-  Canvas->TextOut(Title_Left, 0, FTitle);
+  // One too long for the room between the two is cut short, its end an ellipsis.
+  const int32_t Gap = FFont_Height / 2;
+  const int32_t Room_Left = FRow_Caption.empty() ? 0 : Canvas->TextWidth(FRow_Caption) + Gap;
+  const int32_t Room_Right =
+      FShow_Color_Bar && !FColor_Bar_Caption.empty() ? Bar_Caption_Left() - Gap : Width();
+  std::string Title = FTitle;
+  while (!Title.empty() && Canvas->TextWidth(Title) > Room_Right - Room_Left) {
+    Title.erase(Title.size() - (Title.ends_with("\u2026") ? 4 : 1));
+    // Whole characters only.
+    while (!Title.empty() && (static_cast<unsigned char>(Title.back()) & 0xC0) == 0x80)
+      Title.pop_back();
+    if (!Title.empty() && (static_cast<unsigned char>(Title.back()) & 0x80) != 0)
+      Title.pop_back();
+    Title += "\u2026";
+    if (Title == "\u2026")
+      break;
+  }
+  const int32_t Title_Width = Canvas->TextWidth(Title);
+  int32_t Title_Left = std::min(Width() / 2 - Title_Width / 2, Room_Right - Title_Width);
+  Title_Left = std::max(Title_Left, Room_Left);
+  Canvas->TextOut(Title_Left, 0, Title);
   Canvas->TextOut(0, 0, FRow_Caption);
   Canvas->TextOut(FPlot_Rect.Right - Canvas->TextWidth(FColumn_Caption), FLabels_Top + FFont_Height,
                   FColumn_Caption);

@@ -194,6 +194,22 @@ TEST_F(Map_View_Test, A_Long_Title_Stays_Clear_Of_The_Captions_Beside_It) {
     EXPECT_TRUE(Text_At(0, 0, "Depth (mm)"));
     EXPECT_TRUE(Text_At(Bar_Caption, 0, "Hz, + toward probe"));
   }
+  // Too long for the room between them, it is cut short, whole characters and an ellipsis.
+  Map->Set_Title("fl\u00f6w.rqm: blocks 1 to 16, wall poly:2, average 1, gate average 1, "
+                 "power >= 45 dB, coherence >= 0.5");
+  Settle();
+  const int Gap = Map->Font_Height() / 2;
+  const int Room_Left = Text_Width("Depth (mm)") + Gap;
+  const int Bar_Caption =
+      std::min(Map->Bar_Rect().Left, Map->Width() - Text_Width("Hz, + toward probe"));
+  std::string Shown = Map->Title();
+  while (Text_Width(Shown + "\u2026") > Bar_Caption - Gap - Room_Left)
+    Shown.pop_back();
+  Shown += "\u2026";
+  EXPECT_TRUE(Text_At(std::max(Room_Left, Bar_Caption - Gap - Text_Width(Shown)), 0, Shown))
+      << Shown;
+  EXPECT_TRUE(Text_At(0, 0, "Depth (mm)"));
+  EXPECT_TRUE(Text_At(Bar_Caption, 0, "Hz, + toward probe"));
 }
 
 struct TTick_Case {
