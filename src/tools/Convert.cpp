@@ -5,7 +5,6 @@
 
 #include "Recording_H5.h"
 #include "Tool.h"
-#include "data/Compute.h"
 #include "data/Tarnel_Data.h"
 #include "platform/system/Files.h"
 #include "platform/system/Output_File.h"
@@ -59,13 +58,8 @@ int Run_Convert(const TArgs& Args) {
     return Line.Usage("--compress takes a level from 0 (none) to 9");
 
   const std::string& Path = Line.Files[0];
-  if (!Load_Acquisition(Path))
+  if (!Load_Acquisition_With_Samples(Path))
     return 1;
-  if (!Samples_Loaded()) {
-    std::fprintf(stderr, "rqmtool: %s holds no samples (%d emissions, %d gates)\n", Path.c_str(),
-                 int(Acqui_IQ_Nprf), int(Acqui_IQ_Nb_Gates));
-    return 1;
-  }
   if (!Line.Has("--blocks"))
     Last = Nb_Blocks;
   if (!Blocks_In_Range(First, Last, Nb_Blocks))

@@ -44,14 +44,8 @@ int Run_Export(const TArgs& Args) {
   const std::string Bin_Name = Bin ? Stem + ".BIN" : "";
   const std::string Asc_Name = !Asc ? "" : To_Standard_Output ? "/dev/stdout" : Stem + ".ASC";
 
-  if (!Load_Acquisition(Path))
+  if (!Load_Acquisition_With_Samples(Path))
     return 1;
-  // With 0 emissions or 0 gates the file holds no sample to write.
-  if (!Samples_Loaded()) {
-    std::fprintf(stderr, "rqmtool: %s holds no samples (%d emissions, %d gates)\n", Path.c_str(),
-                 int(Acqui_IQ_Nprf), int(Acqui_IQ_Nb_Gates));
-    return 1;
-  }
   if (!In_Range("block", Block, Nb_Blocks) ||
       (By_Emission && !In_Range("emission", Emission, Acqui_IQ_Nprf)) ||
       (!By_Emission && !In_Range("gate", Gate, Acqui_IQ_Nb_Gates)))

@@ -27,6 +27,9 @@ int Command_Help(const std::string& Command);
 // Loads an acquisition file with the viewer's reader; false (after one line on stderr) when
 // it cannot be used.
 bool Load_Acquisition(const std::string& Path);
+// Load_Acquisition, and false (after one line on stderr) too when the file holds no sample: no
+// emission or no gate.
+bool Load_Acquisition_With_Samples(const std::string& Path);
 // A whole decimal integer in [Min, Max]: digits after an optional '-', nothing else (no '+', no
 // spaces, no hexadecimal, nothing after them).
 bool Parse_Int(const std::string& Text, long long Min, long long Max, long long& Value);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Tool.h"
+#include "data/Compute.h"
 #include "data/File_Uti.h"
 #include "data/Hooks.h"
 #include "data/Tarnel_Data.h"
@@ -132,6 +133,16 @@ bool Load_Acquisition(const std::string& Path) {
   } catch (const EInOutError& E) {
     std::fprintf(stderr, "rqmtool: %s\n", E.what());
   }
+  return false;
+}
+
+bool Load_Acquisition_With_Samples(const std::string& Path) {
+  if (!Load_Acquisition(Path))
+    return false;
+  if (Samples_Loaded())
+    return true;
+  std::fprintf(stderr, "rqmtool: %s holds no samples (%d emissions, %d gates)\n", Path.c_str(),
+               int(Acqui_IQ_Nprf), int(Acqui_IQ_Nb_Gates));
   return false;
 }
 
