@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <vector>
 
 #include "Temp_Folder.h"
 
@@ -53,6 +55,33 @@ private:
   size_t FBytes;
   bool FMounted = false;
 };
+
+// One way the disk refuses an output: made by Make (false when it could not be), named What,
+// reported with Reason.
+struct TDisk_Fault {
+  const char* What;
+  std::filesystem::path Out;
+  std::string Reason;
+  std::function<bool()> Make;
+};
+
+// The ways Disk refuses an output named Name, in an order that runs on one disk: the disk fills
+// part way, is full from the start, the folder is missing, the disk is read-only. A test removes
+// the filler after each.
+inline std::vector<TDisk_Fault> Disk_Faults(const TSmall_Disk& Disk, const std::string& Name) {
+  const std::filesystem::path Out = Disk.Path() / Name;
+  return {
+      {"the disk fills part way", Out, "No space left on device", [] { return true; }},
+      {"the disk is full from the start", Out, "No space left on device",
+       [&Disk] {
+         Disk.Fill(2048);
+         return true;
+       }},
+      {"a missing folder", Disk.Path() / "missing" / Name, "No such file or directory",
+       [] { return true; }},
+      {"a read-only disk", Out, "Read-only file system", [&Disk] { return Disk.Make_Read_Only(); }},
+  };
+}
 
 // Skips the test, saying why, when no small disk could be mounted.
 #define SKIP_WITHOUT(Disk)                                                                         \

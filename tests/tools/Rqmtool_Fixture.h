@@ -6,11 +6,18 @@
 #include "Run_Command.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 // A command line rqmtool must refuse: status 1 (what was asked is not in the file) or 2 (a wrong
 // command line).
@@ -31,6 +38,54 @@ inline std::vector<double> Json_Values(const std::string& Json, const std::strin
                                                         : std::strtod(V, nullptr));
   }
   return Values;
+}
+
+// Everything in the folder but the files the test keeps there, sorted.
+inline std::vector<std::string> Left_Over(const std::filesystem::path& Folder,
+                                          const std::vector<std::string>& Kept) {
+  std::vector<std::string> Names;
+  for (const auto& E : std::filesystem::directory_iterator(Folder)) {
+    const std::string Name = E.path().filename().string();
+    if (std::find(Kept.begin(), Kept.end(), Name) == Kept.end())
+      Names.push_back(Name);
+  }
+  std::sort(Names.begin(), Names.end());
+  return Names;
+}
+
+// How a run of rqmtool ended that Kill_While_Writing stopped.
+struct TKilled_Run {
+  // A file other than the kept ones stood in the folder before the run ended: its output was
+  // being written when the signal came.
+  bool Seen;
+  // The wait status.
+  int Status;
+};
+
+// Runs rqmtool with Arguments and sends it Signal once a file other than Kept stands in
+// Folder, the temporary of an output being written.
+inline TKilled_Run Kill_While_Writing(const std::vector<std::string>& Arguments,
+                                      const std::filesystem::path& Folder,
+                                      const std::vector<std::string>& Kept, int Signal) {
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    std::vector<char*> Argv{const_cast<char*>(RQMTOOL)};
+    for (const std::string& A : Arguments)
+      Argv.push_back(const_cast<char*>(A.c_str()));
+    Argv.push_back(nullptr);
+    ::execv(RQMTOOL, Argv.data());
+    ::_exit(127);
+  }
+  bool Seen = false;
+  for (int K = 0; K < 20000 && !Seen; ++K) {
+    Seen = !Left_Over(Folder, Kept).empty();
+    if (!Seen)
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  ::kill(Child, Signal);
+  int Status = 0;
+  ::waitpid(Child, &Status, 0);
+  return {Seen, Status};
 }
 
 struct TRun {

@@ -74,17 +74,6 @@ protected:
     return R.Out;
   }
   std::string Values(const std::string& Dataset) { return Bytes_Of(Dir / (Dataset + ".bin")); }
-  // Everything in the folder but the files the test keeps there.
-  std::vector<std::string> Left_Over(const fs::path& Folder,
-                                     const std::vector<std::string>& Kept) const {
-    std::vector<std::string> Names;
-    for (const auto& E : fs::directory_iterator(Folder)) {
-      const std::string Name = E.path().filename().string();
-      if (std::find(Kept.begin(), Kept.end(), Name) == Kept.end())
-        Names.push_back(Name);
-    }
-    return Names;
-  }
   void Write_Recording() { Recording().Write(In); }
 
   const std::string In = Path("r.rqm");
@@ -357,25 +346,11 @@ TEST_F(Rqmtool_Convert_Test, A_Full_Disk_Or_A_Folder_That_Takes_No_File_Leaves_N
   TSmall_Disk Disk(1 << 20);
   SKIP_WITHOUT(Disk);
   const fs::path D = Disk.Path();
-  struct TCase {
-    const char* Name;
-    std::string Out;
-    std::string Reason;
-    std::function<void()> Make;
-  };
-  const TCase Cases[] = {
-      {"the disk fills part way", (D / "r.h5").string(), "No space left on device", [] {}},
-      {"the disk is full from the start", (D / "r.h5").string(), "No space left on device",
-       [&Disk] { Disk.Fill(2048); }},
-      {"a missing folder", (D / "missing" / "r.h5").string(), "No such file or directory", [] {}},
-      {"a read-only disk", (D / "r.h5").string(), "Read-only file system",
-       [&Disk] { ASSERT_TRUE(Disk.Make_Read_Only()); }},
-  };
   std::ofstream(D / "r.h5", std::ios::binary) << "earlier file";
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    C.Make();
-    const TRun R = Run("convert " + In + " --h5 " + C.Out);
+  for (const TDisk_Fault& C : Disk_Faults(Disk, "r.h5")) {
+    SCOPED_TRACE(C.What);
+    ASSERT_TRUE(C.Make());
+    const TRun R = Run("convert " + In + " --h5 " + C.Out.string());
     EXPECT_EQ(R.Status, 1);
     EXPECT_NE(R.Err.find(C.Reason), std::string::npos) << R.Err;
     EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 1) << R.Err;
@@ -393,25 +368,11 @@ TEST_F(Rqmtool_Convert_Test, A_Convert_Ended_By_Ctrl_C_Or_Kill_Leaves_The_Earlie
   for (const int Signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(strsignal(Signal));
     std::ofstream(Out, std::ios::binary) << "earlier file";
-    const pid_t Child = ::fork();
-    if (Child == 0) {
-      // Compressed hard, so that the signal comes while it is written.
-      const std::string Command = std::string(RQMTOOL);
-      ::execl(Command.c_str(), Command.c_str(), "convert", In.c_str(), "--h5", Out.c_str(),
-              "--compress", "9", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    bool Seen = false;
-    for (int K = 0; K < 20000 && !Seen; ++K) {
-      Seen = !Left_Over(Dir / "out", {"r.h5"}).empty();
-      if (!Seen)
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    ::kill(Child, Signal);
-    int Status = 0;
-    ::waitpid(Child, &Status, 0);
-    ASSERT_TRUE(Seen) << "the run ended before its file was being written";
-    EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == Signal);
+    // Compressed hard, so that the signal comes while it is written.
+    const TKilled_Run R = Kill_While_Writing(
+        {"convert", In, "--h5", Out.string(), "--compress", "9"}, Dir / "out", {"r.h5"}, Signal);
+    ASSERT_TRUE(R.Seen) << "the run ended before its file was being written";
+    EXPECT_TRUE(WIFSIGNALED(R.Status) && WTERMSIG(R.Status) == Signal);
     EXPECT_EQ(Bytes_Of(Out), "earlier file");
     EXPECT_EQ(Left_Over(Dir / "out", {"r.h5"}), std::vector<std::string>{});
   }

@@ -20,18 +20,6 @@ protected:
   TCommand_Result Python(const std::string& Args) {
     return Run_Command(std::string(TARNEL_PYTHON) + " " + H5_READ_PY + " " + Args + " 2>&1");
   }
-  // Everything in the folder but the files the test keeps there.
-  static std::vector<std::string> Left_Over(const fs::path& Folder,
-                                            const std::vector<std::string>& Kept) {
-    std::vector<std::string> Names;
-    for (const auto& E : fs::directory_iterator(Folder)) {
-      const std::string Name = E.path().filename().string();
-      if (std::find(Kept.begin(), Kept.end(), Name) == Kept.end())
-        Names.push_back(Name);
-    }
-    std::sort(Names.begin(), Names.end());
-    return Names;
-  }
   void Make_Sample(const std::string& Name, const std::string& Options) {
     ASSERT_EQ(Run("make-sample " + Path(Name) + " " + Options).Status, 0);
   }
@@ -262,28 +250,14 @@ TEST_F(Rqmtool_Map_H5_Test, A_Full_Disk_Or_A_Folder_That_Takes_No_File_Leaves_No
   TSmall_Disk Disk(256 << 10);
   SKIP_WITHOUT(Disk);
   const fs::path D = Disk.Path();
-  struct TCase {
-    const char* Name;
-    std::string Out;
-    std::string Reason;
-    std::function<void()> Make;
-  };
-  const TCase Cases[] = {
-      {"the disk fills part way", (D / "m.h5").string(), "No space left on device", [] {}},
-      {"the disk is full from the start", (D / "m.h5").string(), "No space left on device",
-       [&Disk] { Disk.Fill(2048); }},
-      {"a missing folder", (D / "missing" / "m.h5").string(), "No such file or directory", [] {}},
-      {"a read-only disk", (D / "m.h5").string(), "Read-only file system",
-       [&Disk] { ASSERT_TRUE(Disk.Make_Read_Only()); }},
-  };
   std::ofstream(D / "m.h5", std::ios::binary) << "earlier map";
   std::ofstream(Dir / "m.csv", std::ios::binary) << "earlier table";
   const std::string Others =
       " --csv " + Path("m.csv") + (TARNEL_MAP_PNG ? " --png " + Path("m.png") : "");
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    C.Make();
-    const TRun R = Run("map " + Path("s.rqm") + Others + " --h5 " + C.Out);
+  for (const TDisk_Fault& C : Disk_Faults(Disk, "m.h5")) {
+    SCOPED_TRACE(C.What);
+    ASSERT_TRUE(C.Make());
+    const TRun R = Run("map " + Path("s.rqm") + Others + " --h5 " + C.Out.string());
     EXPECT_EQ(R.Status, 1);
     EXPECT_NE(R.Err.find(C.Reason), std::string::npos) << R.Err;
     EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 1) << R.Err;

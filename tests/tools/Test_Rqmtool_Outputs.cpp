@@ -25,15 +25,8 @@ protected:
     return "export " + In + " --block 2 --gate 3 --out " + Out + " " + Options;
   }
   // Everything in the folder but the input and the test's own stderr file.
-  std::vector<std::string> Left_Over(const fs::path& Folder) const {
-    std::vector<std::string> Names;
-    for (const auto& E : fs::directory_iterator(Folder)) {
-      const std::string Name = E.path().filename().string();
-      if (Name != "in.rqm" && Name != "stderr.txt")
-        Names.push_back(Name);
-    }
-    std::sort(Names.begin(), Names.end());
-    return Names;
+  static std::vector<std::string> Left_Over(const fs::path& Folder) {
+    return ::Left_Over(Folder, {"in.rqm", "stderr.txt"});
   }
   const std::string In = Path("in.rqm");
 };
@@ -80,26 +73,12 @@ TEST_F(Rqmtool_Outputs_Test, A_Run_Killed_While_Writing_Leaves_The_Earlier_Table
   fs::create_directory(Dir / "out");
   const fs::path Table = Dir / "out" / "s.csv";
   std::ofstream(Table, std::ios::binary) << "earlier table";
-  const pid_t Child = ::fork();
-  if (Child == 0) {
-    const std::string Command = std::string(RQMTOOL);
-    ::execl(Command.c_str(), Command.c_str(), "sonogram", Big.c_str(), "--gate", "2", "--nfft",
-            "1024", "--csv", Table.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
   // Killed once its temporary file is there: the table is being written.
-  bool Seen = false;
-  for (int K = 0; K < 20000 && !Seen; ++K) {
-    for (const auto& E : fs::directory_iterator(Dir / "out"))
-      Seen = Seen || E.path().filename().string().find(".part") != std::string::npos;
-    if (!Seen)
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  ::kill(Child, SIGTERM);
-  int Status = 0;
-  ::waitpid(Child, &Status, 0);
-  ASSERT_TRUE(Seen) << "the run ended before its table was being written";
-  EXPECT_TRUE(WIFSIGNALED(Status));
+  const TKilled_Run R = Kill_While_Writing(
+      {"sonogram", Big, "--gate", "2", "--nfft", "1024", "--csv", Table.string()}, Dir / "out",
+      {"s.csv"}, SIGTERM);
+  ASSERT_TRUE(R.Seen) << "the run ended before its table was being written";
+  EXPECT_TRUE(WIFSIGNALED(R.Status));
   EXPECT_EQ(Bytes_Of(Table), "earlier table");
   EXPECT_EQ(Left_Over(Dir / "out"), std::vector<std::string>{"s.csv"});
 }
@@ -114,25 +93,10 @@ TEST_F(Rqmtool_Outputs_Test, A_Map_Killed_While_It_Runs_Leaves_Nothing) {
   std::ofstream(Table, std::ios::binary) << "earlier table";
   for (int Signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(Signal);
-    const pid_t Child = ::fork();
-    if (Child == 0) {
-      const std::string Command = std::string(RQMTOOL);
-      ::execl(Command.c_str(), Command.c_str(), "map", Big.c_str(), "--wall", "poly:4", "--csv",
-              Table.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    bool Seen = false;
-    for (int K = 0; K < 20000 && !Seen; ++K) {
-      for (const auto& E : fs::directory_iterator(Dir / "out"))
-        Seen = Seen || E.path().filename().string().find(".part") != std::string::npos;
-      if (!Seen)
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    ::kill(Child, Signal);
-    int Status = 0;
-    ::waitpid(Child, &Status, 0);
-    ASSERT_TRUE(Seen) << "the run ended before its outputs were started";
-    EXPECT_TRUE(WIFSIGNALED(Status));
+    const TKilled_Run R = Kill_While_Writing(
+        {"map", Big, "--wall", "poly:4", "--csv", Table.string()}, Dir / "out", {"m.csv"}, Signal);
+    ASSERT_TRUE(R.Seen) << "the run ended before its outputs were started";
+    EXPECT_TRUE(WIFSIGNALED(R.Status));
     EXPECT_EQ(Bytes_Of(Table), "earlier table");
     EXPECT_EQ(Left_Over(Dir / "out"), std::vector<std::string>{"m.csv"});
   }
