@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Cpu_Seconds_Reporter.h"
 #include "controls/XY_Graph_V4.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Form.h"
@@ -137,19 +138,6 @@ BENCHMARK(QPainter_Polylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(QPainter_Column_Polylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(Slide_Step)->Unit(benchmark::kMillisecond);
 
-// Prints every result, then how the graph's plot and paint compares with Qt's own drawing.
-class TRatio_Reporter : public benchmark::ConsoleReporter {
-public:
-  TRatio_Reporter() : benchmark::ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    benchmark::ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && R.iterations > 0)
-        Seconds[R.run_name.function_name] = R.cpu_accumulated_time / double(R.iterations);
-  }
-  std::map<std::string, double> Seconds;
-};
-
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -171,7 +159,7 @@ int main(int Argc, char** Argv) {
   S.Form->Show();
   Application->ProcessMessages();
 
-  TRatio_Reporter Reporter;
+  TCpu_Seconds_Reporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   const auto Graph = Reporter.Seconds.find("Graph_Plot_And_Paint");
   for (const char* Plain : {"QPainter_Polylines", "QPainter_Column_Polylines"}) {

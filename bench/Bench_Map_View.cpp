@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Cpu_Seconds_Reporter.h"
 #include "controls/Map_View.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Form.h"
@@ -99,18 +100,6 @@ BENCHMARK(Map_Paint)->Unit(benchmark::kMillisecond);
 BENCHMARK(Map_Zoom_Step)->Unit(benchmark::kMillisecond);
 BENCHMARK(QImage_Scaled)->Unit(benchmark::kMillisecond);
 
-class TRatio_Reporter : public benchmark::ConsoleReporter {
-public:
-  TRatio_Reporter() : benchmark::ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    benchmark::ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
-      if (R.run_type == Run::RT_Iteration && R.iterations > 0)
-        Seconds[R.run_name.function_name] = R.cpu_accumulated_time / double(R.iterations);
-  }
-  std::map<std::string, double> Seconds;
-};
-
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -133,7 +122,7 @@ int main(int Argc, char** Argv) {
   S.Form->Show();
   Application->ProcessMessages();
 
-  TRatio_Reporter Reporter;
+  TCpu_Seconds_Reporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   const auto Paint = Reporter.Seconds.find("Map_Paint");
   const auto Qt = Reporter.Seconds.find("QImage_Scaled");
