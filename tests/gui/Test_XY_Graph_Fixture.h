@@ -2,6 +2,7 @@
 // OnScaleX_Change events, series makers, and pixel and text checks on its surface.
 #pragma once
 
+#include "Drawn_Text.h"
 #include "Gui_Fixture.h"
 
 #include "controls/XY_Graph_V4.h"
@@ -95,27 +96,7 @@ protected:
   // Whether Text shows with its cell's top-left corner at (X, Y), black on white, exactly as the
   // graph's font draws it.
   ::testing::AssertionResult Text_At(int X, int Y, const std::string& Text) const {
-    TBitmap Reference;
-    TCanvas* Canvas = Reference.Canvas;
-    Canvas->Font->Set_Name("Arial");
-    Canvas->Font->Set_Height(Graph->Font_Height());
-    Canvas->Font->Set_Color(clBlack);
-    Canvas->Brush->Set_Color(clWhite);
-    TSize Extent = Canvas->TextExtent(Text);
-    Reference.Set_Size(Extent.cx, Extent.cy);
-    Canvas->TextOut(0, 0, Text);
-    int Ink = 0;
-    for (int Row = 0; Row < Extent.cy; ++Row)
-      for (int Column = 0; Column < Extent.cx; ++Column) {
-        TColor Expected = Canvas->Pixels(Column, Row);
-        Ink += Expected == clBlack;
-        if (At(X + Column, Y + Row) != Expected)
-          return ::testing::AssertionFailure()
-                 << "\"" << Text << "\" differs at (" << X + Column << ", " << Y + Row << ")";
-      }
-    if (Ink == 0)
-      return ::testing::AssertionFailure() << "\"" << Text << "\" has no ink";
-    return ::testing::AssertionSuccess();
+    return Text_Drawn_At(Graph->Surface(), Graph->Font_Height(), X, Y, Text);
   }
 
   TProbe_Graph* Graph = nullptr;
